@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/field_text.h"
+
+namespace tolvane {
+
+// Callback kinds.
+inline constexpr int CREATED = 0;  // once, when the window is created
+inline constexpr int CLICKED = -4;
+inline constexpr int DESTROYED = -15;
+
+struct DialogRecord;
+using DialogCallback = void (*)(DialogRecord& record, int id, int kind);
+
+enum class ControlKind { push_button, edit, label };
+
+struct DialogControl {
+    int id = 0;
+    ControlKind kind = ControlKind::label;
+    std::string text;                   // current text: typed by the user or last set
+    DialogCallback callback = nullptr;  // CLICKED action of a push button
+};
+
+// What the record needs of a window that mirrors it. Without a window (null
+// hooks) the record works alone, as the run command's tests use it.
+struct DialogWindowHooks {
+    void* window = nullptr;
+    void (*show_texts)(void* window, DialogRecord& record, const std::vector<int>& ids) = nullptr;
+    void (*destroy)(void* window, DialogRecord& record) = nullptr;
+};
+
+// The dialog as plain data: template id, controls with their texts and
+// callbacks, and the texts waiting to be shown when a callback returns.
+struct DialogRecord {
+    int template_id = 0;
+    std::vector<DialogControl> controls;
+    DialogCallback dialog_callback = nullptr;
+    DialogWindowHooks hooks;
+    // One frame per callback running (callbacks nest inside the waiting of a
+    // box); each holds the ids that received a text during that callback.
+    std::vector<std::vector<int>> deferred_frames;
+    bool writing_texts = false;  // commands arriving meanwhile do nothing
+    bool destroyed = false;
+};
+
+DialogControl* find_control(DialogRecord& record, int id);
+const DialogControl* find_control(const DialogRecord& record, int id);
+
+// Makes `callback` the CLICKED action of push button `id`; with the template's
+// own id it becomes the dialog's callback. False when `id` is neither.
+bool dialog_set_callback(DialogRecord& record, int id, DialogCallback callback);
+
+// Drops the trailing blanks of the first `length` characters and makes the
+// rest the control's text. Shown at once, or, inside a callback, when that
+// callback returns. False when `id` is no control.
+bool dialog_set_text(DialogRecord& record, int id, std::string_view text);
+
+// The control's current text, up to its first NUL, cut to 256 characters and
+// blank-filled. False (field untouched) when `id` is no control.
+bool dialog_get_text(const DialogRecord& record, int id, FieldText& field);
+
+// A command for `id` of the given kind (a click, or the platform's key
+// commands): runs the control's callback, or a push button's default action
+// (destroying the dialog). Ignored for ids no control has and while the layer
+// writes control texts.
+void dialog_command(DialogRecord& record, int id, int kind = CLICKED);
+
+// The window is being destroyed: the dialog's callback gets DESTROYED with the
+// template id. The window layer copies the control texts into the record first.
+void dialog_notify_destroyed(DialogRecord& record);
+
+// Runs the dialog's own callback with `kind` (CREATED when the window exists).
+void dialog_notify(DialogRecord& record, int kind);
+
+}  // namespace tolvane
