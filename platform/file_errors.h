@@ -1,0 +1,28 @@
+#pragma once
+
+namespace tolvane {
+
+// The error numbers that a refused file operation ends the program with; the
+// user sees them as "severe (n)" and the process ends with C0000000 hex plus n.
+inline constexpr int error_access_denied = 9;        // permission to access file denied
+inline constexpr int error_file_not_found = 29;      // a folder of the path is missing
+inline constexpr int error_open_failure = 30;        // too many files, held by another, other refusals
+inline constexpr int error_during_write = 38;        // a record or the cut-off failed
+inline constexpr int error_no_such_device = 42;
+inline constexpr int error_file_name = 43;           // not a valid file name
+inline constexpr int error_write_to_read_only = 47;  // file could only be opened for reading
+
+// What was being done when the operating system refused.
+enum class FileStep {
+    open,   // opening or creating, either mode
+    lock,   // taking the sharing lock right after the open
+    write,  // writing a record, or cutting the file off behind it
+};
+
+// The one table from errno to our error number; see file_errors.cpp.
+int file_error_number(FileStep step, int errno_value);
+
+// Whether an open refused with this errno is retried for reading only.
+bool open_refusal_allows_read_only(int errno_value);
+
+}  // namespace tolvane

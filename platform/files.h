@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+// Our file layer over POSIX: the few operations that text record files need,
+// each returning 0 or one of the error numbers of file_errors.h. Names and
+// paths are in the operating system's encoding (UTF-8).
+
+// `name` made absolute against the current working directory, with ".", ".."
+// and repeated slashes resolved lexically, the way the platform that the report
+// format comes from resolves relative names. The absolute form is kept only
+// when it has at most 256 characters; otherwise, or when the working directory
+// is unknown, the name is returned unchanged.
+std::string absolute_path(std::string_view name);
+
+struct OpenedFile {
+    int error_number = 0;  // 0 when opened
+    int handle = -1;
+    bool read_only = false;  // opened for reading only: the first write fails with 47
+};
+
+// Opens or creates (mode 0666 before the umask) `path` for reading and
+// writing, without truncation, positioned at its start. Other openers may
+// read the file but not write it while it is open: an open-file-description
+// write lock stands for that sharing rule, so a second process of ours that
+// opens the file is refused with error 30. When write access is refused
+// (permission, read-only medium) the file is opened once more for reading
+// only, under a read lock.
+OpenedFile open_shared_read(const std::string& path);
+
+// Moves the write position to the end of the file. A device or pipe that has
+// no position is left as it is.
+int move_to_end(int handle);
+
+// Hands `bytes` to the operating system in one write call, continuing after a
+// short write or an interruption until all are written.
+int write_all(int handle, std::string_view bytes);
+
+// Cuts the file off at the current write position. A file that is not a
+// regular file (a device, a pipe) has no end to cut and is left as it is.
+int cut_off_at_position(int handle);
+
+void close_handle(int handle);
+
+// Closes every handle that open_shared_read gave out and close_handle has not
+// closed yet; used on the way out after a fatal error.
+void close_all_open_handles();
+
+}  // namespace tolvane

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "format/edit_descriptor.h"
+#include "input/field_text.h"
+
+namespace tolvane {
+
+// Unit numbers identify a file in error messages.
+inline constexpr int report_unit = 10;
+inline constexpr int run_trace_unit = 24;
+
+// Free-form text records never exceed this many columns before the line end.
+inline constexpr int text_record_width = 80;
+
+enum class TextItemKind : unsigned char { none, text, integer };
+
+// One item of a free-form text record: a character string (any length,
+// written unchanged) or a 32-bit signed integer (written as I12).
+struct TextItem {
+    TextItemKind kind;
+    std::string_view text;
+    std::int32_t integer;
+
+    constexpr TextItem(std::string_view t) : kind(TextItemKind::text), text(t), integer(0) {}
+    constexpr TextItem(const char* t) : TextItem(std::string_view(t)) {}
+    constexpr TextItem(std::int32_t i) : kind(TextItemKind::integer), text(), integer(i) {}
+};
+
+// A plain-text file written record by record: one byte per character, every
+// record ended by CR LF and handed to the operating system at once.
+//
+// While it is open the record is registered under its unit number (for
+// close_file and the fatal path), so it must stay where it is until closed.
+struct TextRecordFile {
+    int unit = 0;
+    std::string path;        // the absolute path it was opened under (UTF-8)
+    int handle = -1;
+    bool open = false;
+    bool read_only = false;  // opened for reading only: the first record fails with 47
+    bool truncate_pending = false;  // cut the file off behind the first record written
+
+    // The text record under construction.
+    std::string record;      // its characters, at most text_record_width
+    bool fresh = true;       // nothing placed in it yet
+    TextItemKind last_item = TextItemKind::none;
+};
+
+// A file not yet connected: its first record connects it to its default name,
+// the value of the environment variable FORT<unit> (any letter case) or else
+// fort.<unit> in the working directory of that moment, written from its start
+// and cut off behind that first record. The run trace is such a file.
+TextRecordFile unconnected_file(int unit);
+
+// Connects `file` as `unit` to the file named by `name` (leading blanks, then
+// trailing blanks and NULs dropped; the name ends at a NUL), created when
+// missing, positioned at its end. A refusal ends the program.
+void open_append(TextRecordFile& file, int unit, const FieldText& name);
+
+// Writes one formatted record laid out by `format` (format_record), connecting
+// an unconnected file first. A refusal ends the program.
+void write_formatted(TextRecordFile& file, RecordFormat format,
+                     std::span<const FieldValue> values);
+
+// Writes one free-form text record, or several when the items do not fit in
+// 80 columns, connecting an unconnected file first. A refusal ends the program.
+void write_text_record(TextRecordFile& file, std::span<const TextItem> items);
+void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> items);
+
+// Closes the open file of that unit; does nothing for unit 0 or a unit that
+// is not open.
+void close_file(int unit);
+
+// Closes every open unit; for the end of the program.
+void close_all_files();
+
+}  // namespace tolvane
