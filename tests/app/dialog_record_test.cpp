@@ -1,0 +1,139 @@
+#include "app/dialog_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tolvane {
+namespace {
+
+constexpr int template_id = 7;
+constexpr int field_a = 11;
+constexpr int field_b = 12;
+constexpr int button_set = 21;
+constexpr int button_nest = 22;
+constexpr int button_plain = 23;
+
+// A window stand-in that records what it was asked to show.
+struct FakeWindow {
+    std::vector<std::pair<int, std::string>> shown;
+    int destroy_calls = 0;
+};
+
+void show_texts(void* window, DialogRecord& record, const std::vector<int>& ids) {
+    auto* fake = static_cast<FakeWindow*>(window);
+    for (int id : ids) {
+        fake->shown.emplace_back(id, find_control(record, id)->text);
+    }
+    // A command arriving while texts are written does nothing.
+    dialog_command(record, button_set, CLICKED);
+}
+
+void destroy(void* window, DialogRecord& record) {
+    ++static_cast<FakeWindow*>(window)->destroy_calls;
+    dialog_notify_destroyed(record);
+}
+
+DialogRecord make_record(FakeWindow& window) {
+    DialogRecord record;
+    record.template_id = template_id;
+    record.controls = {{field_a, ControlKind::edit, "", nullptr},
+                       {field_b, ControlKind::edit, "", nullptr},
+                       {button_set, ControlKind::push_button, "set", nullptr},
+                       {button_nest, ControlKind::push_button, "nest", nullptr},
+                       {button_plain, ControlKind::push_button, "plain", nullptr}};
+    record.hooks = {&window, show_texts, destroy};
+    return record;
+}
+
+void set_twice(DialogRecord& record, int, int kind) {
+    if (kind != CLICKED) return;
+    dialog_set_text(record, field_a, "first");
+    dialog_set_text(record, field_a, "second   ");
+    dialog_set_text(record, field_b, "  kept leading");
+}
+
+int dialog_events = 0;
+int last_dialog_kind = 1;
+void count_dialog_event(DialogRecord&, int, int kind) {
+    ++dialog_events;
+    last_dialog_kind = kind;
+}
+
+TEST(DialogRecord, TextsSetInACallbackAreShownOnceWhenItReturns) {
+    FakeWindow window;
+    DialogRecord record = make_record(window);
+    dialog_set_callback(record, button_set, set_twice);
+    dialog_command(record, button_set, CLICKED);
+    const std::vector<std::pair<int, std::string>> expected{{field_a, "second"},
+                                                            {field_b, "  kept leading"}};
+    EXPECT_EQ(window.shown, expected);
+}
+
+TEST(DialogRecord, TextOutsideACallbackIsShownAtOnce) {
+    FakeWindow window;
+    DialogRecord record = make_record(window);
+    EXPECT_TRUE(dialog_set_text(record, field_a, "now"));
+    ASSERT_EQ(window.shown.size(), 1u);
+    EXPECT_EQ(window.shown[0].second, "now");
+    EXPECT_FALSE(dialog_set_text(record, 999, "nowhere"));
+    EXPECT_TRUE(dialog_set_text(record, field_a, "     "));
+    EXPECT_EQ(find_control(record, field_a)->text, "");
+}
+
+// The outer callback waits (as in a message box) while the inner one runs.
+void nest_inner_click(DialogRecord& record, int, int) {
+    dialog_set_text(record, field_b, "outer before wait");
+    dialog_command(record, button_set, CLICKED);
+    dialog_set_text(record, field_b, "outer after wait");
+}
+
+TEST(DialogRecord, NestedCallbacksShowTheirOwnTextsAsEachReturns) {
+    FakeWindow window;
+    DialogRecord record = make_record(window);
+    dialog_set_callback(record, button_set, set_twice);
+    dialog_set_callback(record, button_nest, nest_inner_click);
+    dialog_command(record, button_nest, CLICKED);
+    // The inner press shows its own two fields (b holds the inner text then);
+    // the outer one's field b is shown again, with its last text, as it returns.
+    const std::vector<std::pair<int, std::string>> expected{
+        {field_a, "second"}, {field_b, "  kept leading"}, {field_b, "outer after wait"}};
+    EXPECT_EQ(window.shown, expected);
+}
+
+TEST(DialogRecord, GetTextBlankFillsCutsAtNulAndRejectsUnknownIds) {
+    FakeWindow window;
+    DialogRecord record = make_record(window);
+    find_control(record, field_a)->text = std::string(" typed") + '\0' + "hidden";
+    FieldText field;
+    ASSERT_TRUE(dialog_get_text(record, field_a, field));
+    EXPECT_EQ(field, field_text_from(" typed"));
+    find_control(record, field_a)->text = std::string(300, 'x');
+    ASSERT_TRUE(dialog_get_text(record, field_a, field));
+    EXPECT_EQ(field, field_text_from(std::string(256, 'x')));
+    FieldText untouched = field_text_from("keep");
+    EXPECT_FALSE(dialog_get_text(record, 4242, untouched));
+    EXPECT_EQ(untouched, field_text_from("keep"));
+}
+
+TEST(DialogRecord, PlainButtonDestroysTheDialogAndUnknownCommandsDoNothing) {
+    FakeWindow window;
+    DialogRecord record = make_record(window);
+    dialog_events = 0;
+    dialog_set_callback(record, template_id, count_dialog_event);
+    dialog_command(record, 1, CLICKED);  // Enter outside a push button
+    dialog_command(record, 2, CLICKED);  // Esc or a close request
+    dialog_command(record, field_a, CLICKED);
+    EXPECT_EQ(window.destroy_calls, 0);
+    EXPECT_EQ(dialog_events, 0);
+    dialog_command(record, button_plain, CLICKED);
+    EXPECT_EQ(window.destroy_calls, 1);
+    EXPECT_EQ(dialog_events, 1);
+    EXPECT_EQ(last_dialog_kind, DESTROYED);
+    dialog_command(record, button_plain, CLICKED);  // the window is gone already
+    EXPECT_EQ(window.destroy_calls, 1);
+}
+
+}  // namespace
+}  // namespace tolvane
