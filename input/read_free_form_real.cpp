@@ -1,0 +1,141 @@
+#include "input/read_free_form_real.h"
+
+#include <cstddef>
+#include <string_view>
+
+#include "input/convert_number_token.h"
+#include "input/number_token.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::size_t field_end = FieldText::size;
+
+bool is_skipped_before_value(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Between the parts of a parenthesised pair carriage returns are allowed too.
+bool is_pair_separator(char c) { return is_skipped_before_value(c) || c == '\r'; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
+
+float logical_value(char letter) { return letter == 'T' || letter == 't' ? -1.0f : 0.0f; }
+
+std::size_t skip(const FieldText& field, std::size_t pos, bool (*skipped)(char)) {
+    while (pos < field_end && skipped(field[pos])) ++pos;
+    return pos;
+}
+
+std::size_t skip_digits(const FieldText& field, std::size_t pos) {
+    while (pos < field_end && is_digit(field[pos])) ++pos;
+    return pos;
+}
+
+// The string is never converted: a complete one is a conversion error, one
+// cut short by the end of the field, a line feed or a NUL a syntax error.
+ReadStatus read_quoted_string(const FieldText& field, std::size_t opening) {
+    const char quote = field[opening];
+    std::size_t pos = opening + 1;
+    while (pos < field_end) {
+        const char c = field[pos];
+        if (c == '\n' || c == '\0') return READ_SYNTAX_ERROR;
+        if (c == quote) {
+            if (pos + 1 < field_end && field[pos + 1] == quote) {
+                pos += 2;  // a doubled quote stands for one
+                continue;
+            }
+            return READ_CONVERSION_ERROR;
+        }
+        ++pos;
+    }
+    return READ_SYNTAX_ERROR;
+}
+
+// The part of a pair after its first number, starting at that number's
+// terminator: a comma, a second number (checked, never converted) and `)`.
+// A pair that reaches the end of the field before its `)`, including one whose
+// first number is followed only by blanks, is incomplete and treated like a
+// wrong closing part: syntax error, the first number stays stored, so that
+// the caller rejects the field.
+ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
+    pos = skip(field, pos, is_pair_separator);
+    if (pos == field_end || field[pos] != ',') return READ_SYNTAX_ERROR;
+    pos = skip(field, pos + 1, is_pair_separator);
+
+    // Second number: optional sign, digits, optionally a point and digits,
+    // optionally an exponent letter and digits. Every "digits" here means one
+    // or more, and no sign may follow the exponent letter.
+    if (pos < field_end && (field[pos] == '+' || field[pos] == '-')) ++pos;
+    std::size_t after = skip_digits(field, pos);
+    if (after == pos) return READ_SYNTAX_ERROR;
+    pos = after;
+    if (pos < field_end && field[pos] == '.') {
+        after = skip_digits(field, pos + 1);
+        if (after == pos + 1) return READ_SYNTAX_ERROR;
+        pos = after;
+    }
+    if (pos < field_end && is_exponent_letter(field[pos])) {
+        after = skip_digits(field, pos + 1);
+        if (after == pos + 1) return READ_SYNTAX_ERROR;
+        pos = after;
+    }
+
+    pos = skip(field, pos, is_pair_separator);
+    if (pos == field_end || field[pos] != ')') return READ_SYNTAX_ERROR;
+    return READ_OK;
+}
+
+}  // namespace
+
+ReadStatus read_free_form_real(const FieldText& field, float& target) {
+    // One value is read per pass. A repeat count or an opening parenthesis
+    // moves on to the value after it, so a pass always starts further right
+    // than the one before and any chain of counts ends at the field's end.
+    std::size_t pos = 0;
+    bool in_pair = false;  // the value is the first number of a parenthesised pair
+    for (;;) {
+        pos = skip(field, pos, is_skipped_before_value);
+        if (pos == field_end) return READ_END_OF_FIELD;
+
+        const char first = field[pos];
+        if (first == ',' || first == '/') return READ_OK;  // null value, end of input
+        if (is_logical_letter(first)) {
+            target = logical_value(first);
+            return READ_OK;
+        }
+        if (first == '.' && pos + 1 < field_end && is_logical_letter(field[pos + 1])) {
+            target = logical_value(field[pos + 1]);
+            return READ_OK;
+        }
+        if (first == '"' || first == '\'') return read_quoted_string(field, pos);
+        if (first == ')') return READ_SYNTAX_ERROR;
+        if (first == '(') {
+            if (in_pair) return READ_SYNTAX_ERROR;
+            in_pair = true;
+            ++pos;
+            continue;
+        }
+
+        const NumberTokenScan scan = scan_number_token(field, pos);
+        if (!scan.well_formed) return READ_SYNTAX_ERROR;
+        const std::string_view token = field.view().substr(pos, scan.end - pos);
+
+        if (scan.end < field_end && field[scan.end] == '*') {
+            // The count itself is used for nothing; only its form matters.
+            if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
+            pos = scan.end + 1;
+            if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
+            in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
+            continue;
+        }
+
+        const NumberConversion conversion = convert_number_token(token);
+        target = conversion.value;
+        if (!in_pair || conversion.status != READ_OK) return conversion.status;
+        return check_pair_closing(field, scan.end);
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input/field_text.h"
+#include "input/read_free_form_real.h"
+
+namespace tolvane::testing_support {
+
+// A quiet NaN with a payload no read can produce: a target still holding it
+// was not written.
+inline constexpr std::uint32_t sentinel_bits = 0x7FC0BEEFu;
+inline constexpr std::uint32_t other_sentinel_bits = 0xFFD0CAFEu;
+
+inline std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+struct ReadResult {
+    ReadStatus status;
+    std::optional<std::uint32_t> stored_bits;  // empty: the target was left untouched
+};
+
+// Reads twice with two different sentinels, so a store of a value equal to
+// one sentinel cannot pass for "untouched".
+inline ReadResult read_field(const FieldText& field) {
+    float first = std::bit_cast<float>(sentinel_bits);
+    float second = std::bit_cast<float>(other_sentinel_bits);
+    const ReadStatus status = read_free_form_real(field, first);
+    const ReadStatus again = read_free_form_real(field, second);
+    if (again != status) return {-12345, std::nullopt};
+    if (bits_of(first) == sentinel_bits && bits_of(second) == other_sentinel_bits) {
+        return {status, std::nullopt};
+    }
+    if (bits_of(first) != bits_of(second)) return {-12346, std::nullopt};
+    return {status, bits_of(first)};
+}
+
+inline ReadResult read_text(std::string_view text) { return read_field(field_text_from(text)); }
+
+}  // namespace tolvane::testing_support
