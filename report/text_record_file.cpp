@@ -1,0 +1,202 @@
+#include "report/text_record_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "format/format_record.h"
+#include "format/render.h"
+#include "platform/codepage.h"
+#include "platform/environment.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "report/file_failure.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int integer_item_width = 12;
+constexpr std::string_view line_end = "\r\n";
+
+// The open units, for close_file and close_all_files.
+std::vector<TextRecordFile*>& open_units() {
+    static std::vector<TextRecordFile*> units;
+    return units;
+}
+
+TextRecordFile* find_open_unit(int unit) {
+    for (TextRecordFile* file : open_units()) {
+        if (file->unit == unit) return file;
+    }
+    return nullptr;
+}
+
+void release(TextRecordFile& file) {
+    std::vector<TextRecordFile*>& units = open_units();
+    units.erase(std::remove(units.begin(), units.end(), &file), units.end());
+    close_handle(file.handle);
+    file.handle = -1;
+    file.open = false;
+    file.read_only = false;
+    file.truncate_pending = false;
+}
+
+// The report name as typed: it ends at a NUL, as the system sees a name; then
+// the blanks on either side are not part of it.
+std::string_view typed_name(const FieldText& name) {
+    std::string_view v = name.view();
+    v = v.substr(0, v.find('\0'));
+    const std::size_t first = v.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return v.substr(first, v.find_last_not_of(' ') - first + 1);
+}
+
+// Opens `os_name` for `unit`, taking over whatever `file` or another record
+// held under that unit. Ends the program on a refusal.
+void connect(TextRecordFile& file, int unit, const std::string& os_name) {
+    if (file.open) release(file);
+    if (TextRecordFile* previous = find_open_unit(unit)) release(*previous);
+    file.unit = unit;
+    if (os_name.empty()) fail_on_file(error_file_name, unit, os_name);
+    file.path = absolute_path(os_name);
+    const OpenedFile opened = open_shared_read(file.path);
+    if (opened.error_number != 0) fail_on_file(opened.error_number, unit, file.path);
+    file.handle = opened.handle;
+    file.read_only = opened.read_only;
+    file.open = true;
+    file.truncate_pending = false;
+    file.record.clear();
+    file.fresh = true;
+    file.last_item = TextItemKind::none;
+    open_units().push_back(&file);
+}
+
+// The default connection of an unconnected file: FORT<unit> or fort.<unit>,
+// written from its start and cut off behind its first record.
+void connect_default(TextRecordFile& file) {
+    char variable[24];
+    std::snprintf(variable, sizeof variable, "FORT%d", file.unit);
+    std::optional<std::string> name = environment_value_any_case(variable);
+    if (!name) {
+        char fallback[24];
+        std::snprintf(fallback, sizeof fallback, "fort.%d", file.unit);
+        name = fallback;
+    }
+    connect(file, file.unit, *name);
+    file.truncate_pending = true;
+}
+
+void connect_if_needed(TextRecordFile& file) {
+    if (!file.open) connect_default(file);
+}
+
+// Hands one complete record, with its line end already appended, to the
+// system in one write.
+void write_record(TextRecordFile& file, std::string_view bytes) {
+    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
+    if (const int error = write_all(file.handle, bytes); error != 0) {
+        fail_on_file(error, file.unit, file.path);
+    }
+    if (file.truncate_pending) {
+        if (const int error = cut_off_at_position(file.handle); error != 0) {
+            fail_on_file(error, file.unit, file.path);
+        }
+        file.truncate_pending = false;
+    }
+}
+
+void end_text_record(TextRecordFile& file) {
+    file.record += line_end;
+    write_record(file, file.record);
+    file.record.clear();
+    file.fresh = true;
+    file.last_item = TextItemKind::none;
+}
+
+int free_columns(const TextRecordFile& file) {
+    return text_record_width - static_cast<int>(file.record.size());
+}
+
+void start_text_if_fresh(TextRecordFile& file) {
+    if (file.fresh) {
+        file.record += ' ';
+        file.fresh = false;
+    }
+}
+
+void place_text(TextRecordFile& file, std::string_view text) {
+    if (!file.fresh && static_cast<int>(text.size()) > free_columns(file)) end_text_record(file);
+    start_text_if_fresh(file);
+    if (file.last_item == TextItemKind::integer && free_columns(file) > 0) file.record += ' ';
+    for (;;) {
+        const std::size_t fitting =
+            std::min(text.size(), static_cast<std::size_t>(free_columns(file)));
+        file.record.append(text.substr(0, fitting));
+        text.remove_prefix(fitting);
+        if (text.empty()) break;
+        end_text_record(file);
+        start_text_if_fresh(file);
+    }
+    file.last_item = TextItemKind::text;
+}
+
+void place_integer(TextRecordFile& file, std::int32_t value) {
+    if (free_columns(file) < integer_item_width) end_text_record(file);
+    char field[integer_item_width];
+    render_integer(value, integer_item_width, field);
+    file.record.append(field, integer_item_width);
+    file.fresh = false;
+    file.last_item = TextItemKind::integer;
+}
+
+}  // namespace
+
+TextRecordFile unconnected_file(int unit) {
+    TextRecordFile file;
+    file.unit = unit;
+    return file;
+}
+
+void open_append(TextRecordFile& file, int unit, const FieldText& name) {
+    connect(file, unit, cp1252_to_utf8(typed_name(name)));
+    if (const int error = move_to_end(file.handle); error != 0) {
+        fail_on_file(error, file.unit, file.path);
+    }
+}
+
+void write_formatted(TextRecordFile& file, RecordFormat format,
+                     std::span<const FieldValue> values) {
+    connect_if_needed(file);
+    std::string record = format_record(format, values);
+    record += line_end;
+    write_record(file, record);
+}
+
+void write_text_record(TextRecordFile& file, std::span<const TextItem> items) {
+    connect_if_needed(file);
+    for (const TextItem& item : items) {
+        if (item.kind == TextItemKind::integer) {
+            place_integer(file, item.integer);
+        } else {
+            place_text(file, item.text);
+        }
+    }
+    start_text_if_fresh(file);
+    end_text_record(file);
+}
+
+void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> items) {
+    write_text_record(file, std::span<const TextItem>(items.begin(), items.size()));
+}
+
+void close_file(int unit) {
+    if (unit == 0) return;
+    if (TextRecordFile* file = find_open_unit(unit)) release(*file);
+}
+
+void close_all_files() {
+    while (!open_units().empty()) release(*open_units().back());
+}
+
+}  // namespace tolvane
