@@ -1,0 +1,84 @@
+// Any bytes a keyboard (or a paste) can put into a numeric field: the reader
+// must neither crash nor read outside the field, and its outcome must keep to
+// the statuses and stored values the run command relies on.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "input/field_text.h"
+#include "input/read_free_form_real.h"
+
+namespace {
+
+using tolvane::FieldText;
+
+constexpr std::uint32_t sentinel_bits = 0x7FC0BEEFu;
+constexpr std::uint32_t other_sentinel_bits = 0xFFD0CAFEu;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t used = size < FieldText::size ? size : FieldText::size;
+    // The field lives in its own heap block of exactly 256 bytes so that any
+    // read past its end is caught by the address sanitizer.
+    auto* field = static_cast<FieldText*>(std::malloc(sizeof(FieldText)));
+    new (field) FieldText();
+    std::memcpy(field->chars.data(), data, used);
+
+    float first = std::bit_cast<float>(sentinel_bits);
+    float second = std::bit_cast<float>(other_sentinel_bits);
+    const tolvane::ReadStatus status = tolvane::read_free_form_real(*field, first);
+    require(tolvane::read_free_form_real(*field, second) == status);
+
+    const bool untouched_first = std::bit_cast<std::uint32_t>(first) == sentinel_bits;
+    const bool untouched_second = std::bit_cast<std::uint32_t>(second) == other_sentinel_bits;
+    require(untouched_first == untouched_second);
+    const bool stored = !untouched_first;
+    if (stored) require(std::bit_cast<std::uint32_t>(first) == std::bit_cast<std::uint32_t>(second));
+
+    const std::string_view text = field->view();
+    const std::size_t start = text.find_first_not_of(" \t\n");
+    switch (status) {
+        case tolvane::READ_OK:
+            if (stored) require(std::isfinite(first));
+            break;
+        case tolvane::READ_END_OF_FIELD:
+            require(!stored);
+            break;
+        case tolvane::READ_SYNTAX_ERROR:
+            // Only a pair with a wrong closing part keeps its first number.
+            if (stored) require(std::isfinite(first) && text.find('(') != std::string_view::npos);
+            break;
+        case tolvane::READ_CONVERSION_ERROR:
+            // A malformed number stores +0.0, one too large an infinity.
+            if (stored) require(std::bit_cast<std::uint32_t>(first) == 0u || std::isinf(first));
+            break;
+        default:
+            require(false);
+    }
+
+    // What the first character alone decides.
+    if (start == std::string_view::npos) require(status == tolvane::READ_END_OF_FIELD);
+    if (start != std::string_view::npos) {
+        const char c = text[start];
+        if (c == ',' || c == '/') require(status == tolvane::READ_OK && !stored);
+        if (c == 'T' || c == 't') require(status == tolvane::READ_OK && stored && first == -1.0f);
+        if (c == 'F' || c == 'f') {
+            require(status == tolvane::READ_OK && std::bit_cast<std::uint32_t>(first) == 0u);
+        }
+        if (c == ')') require(status == tolvane::READ_SYNTAX_ERROR && !stored);
+    }
+
+    field->~FieldText();
+    std::free(field);
+    return 0;
+}
