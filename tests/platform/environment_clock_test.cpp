@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+
+namespace tolvane {
+namespace {
+
+class Environment : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::unsetenv("TOLVANE_PROBE");
+        ::unsetenv("tolvane_probe");
+    }
+};
+
+TEST_F(Environment, LooksUpWithoutRegardToCaseAndStripsBlanks) {
+    EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
+    ::setenv("tolvane_probe", "  /tmp/trace file.txt  ", 1);
+    EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "/tmp/trace file.txt");
+    ::setenv("TOLVANE_PROBE", "exact", 1);
+    EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "exact");
+}
+
+TEST_F(Environment, AnEmptyValueCountsAsNotSetButBlanksDoNot) {
+    ::setenv("TOLVANE_PROBE", "", 1);
+    EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
+    ::setenv("TOLVANE_PROBE", "   ", 1);
+    EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "");
+}
+
+LocalTime fixed_time() { return {2024, 3, 4, 9, 7, 5}; }
+
+TEST(Clock, ReadsTheSystemClockUnlessATestFixesIt) {
+    const LocalTime now = local_time_now();
+    EXPECT_GE(now.year, 2024);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+    set_local_time_source(fixed_time);
+    EXPECT_EQ(local_time_now().minute, 7);
+    set_local_time_source(nullptr);
+    EXPECT_GE(local_time_now().year, 2024);
+}
+
+}  // namespace
+}  // namespace tolvane

@@ -1,0 +1,147 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_errors.h"
+#include "tests/platform/child_process.h"
+
+namespace tolvane {
+namespace {
+
+using testing::file_contents;
+using testing::TempDir;
+using testing::write_file;
+
+// Runs the test inside `dir` and goes back afterwards.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) {
+        char buffer[4096];
+        previous_ = ::getcwd(buffer, sizeof buffer);
+        EXPECT_EQ(::chdir(dir.c_str()), 0);
+    }
+    ~InDirectory() { (void)::chdir(previous_.c_str()); }
+
+private:
+    std::string previous_;
+};
+
+TEST(AbsolutePath, ResolvesAgainstTheWorkingDirectoryLexically) {
+    TempDir dir;
+    InDirectory inside(dir.path());
+    struct Case {
+        std::string name;
+        std::string absolute;
+    };
+    const Case cases[] = {
+        {"out.txt", dir / "out.txt"},
+        {"./a//b/../out.txt", dir / "a/out.txt"},
+        {"../out.txt", "/tmp/out.txt"},
+        {"/x/./y/../z.txt", "/x/z.txt"},
+        {"/../../z.txt", "/z.txt"},
+        {"sub/", dir / "sub/"},
+        {".", dir.path() + "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(absolute_path(c.name), c.absolute) << c.name;
+}
+
+TEST(AbsolutePath, KeepsTheNameWhenTheAbsoluteFormIsLongerThan256Characters) {
+    TempDir dir;
+    InDirectory inside(dir.path());
+    const std::size_t room = 256 - (dir.path().size() + 1);
+    const std::string fits(room, 'a');
+    EXPECT_EQ(absolute_path(fits), dir / fits);
+    const std::string too_long(room + 1, 'a');
+    EXPECT_EQ(absolute_path(too_long), too_long);
+    // Characters, not bytes: a two-byte character counts once.
+    const std::string accented = std::string(room - 1, 'a') + "\xC3\xA9";
+    EXPECT_EQ(absolute_path(accented), dir / accented);
+}
+
+TEST(FileLayer, CreatesAppendsAndCutsOff) {
+    TempDir dir;
+    const std::string path = dir / "f.txt";
+    OpenedFile f = open_shared_read(path);
+    ASSERT_EQ(f.error_number, 0);
+    EXPECT_FALSE(f.read_only);
+    EXPECT_EQ(write_all(f.handle, "first\r\n"), 0);
+    close_handle(f.handle);
+
+    f = open_shared_read(path);
+    ASSERT_EQ(f.error_number, 0);
+    EXPECT_EQ(move_to_end(f.handle), 0);
+    EXPECT_EQ(write_all(f.handle, "second\r\n"), 0);
+    close_handle(f.handle);
+    EXPECT_EQ(file_contents(path), "first\r\nsecond\r\n");
+
+    // From the start, then cut off: only the new record is left.
+    f = open_shared_read(path);
+    EXPECT_EQ(write_all(f.handle, "new\r\n"), 0);
+    EXPECT_EQ(cut_off_at_position(f.handle), 0);
+    close_handle(f.handle);
+    EXPECT_EQ(file_contents(path), "new\r\n");
+}
+
+TEST(FileLayer, ASecondOpenerIsRefusedWhileReadersMayStillRead) {
+    TempDir dir;
+    const std::string path = dir / "held.txt";
+    const OpenedFile holder = open_shared_read(path);
+    ASSERT_EQ(holder.error_number, 0);
+    EXPECT_EQ(write_all(holder.handle, "held\r\n"), 0);
+
+    EXPECT_EQ(open_shared_read(path).error_number, error_open_failure);
+    const auto outcome = testing::run_in_child([&] {
+        _exit(open_shared_read(path).error_number);
+    });
+    EXPECT_EQ(outcome.status, error_open_failure);
+    EXPECT_EQ(file_contents(path), "held\r\n");  // plain readers are not kept out
+
+    close_handle(holder.handle);
+    const OpenedFile after = open_shared_read(path);
+    EXPECT_EQ(after.error_number, 0);
+    close_handle(after.handle);
+}
+
+TEST(FileLayer, RefusalsMapToTheirErrorNumbers) {
+    TempDir dir;
+    ::mkdir((dir / "folder").c_str(), 0755);
+    struct Case {
+        std::string path;
+        int error_number;
+    };
+    const Case cases[] = {
+        {dir / "missing/f.txt", error_file_not_found},
+        {dir / "folder", error_access_denied},
+        {dir / std::string(256, 'n'), error_file_name},
+    };
+    for (const Case& c : cases) EXPECT_EQ(open_shared_read(c.path).error_number, c.error_number);
+
+    const OpenedFile full = open_shared_read("/dev/full");
+    ASSERT_EQ(full.error_number, 0);
+    EXPECT_EQ(write_all(full.handle, "x\r\n"), error_during_write);
+    // A device has no end to cut.
+    EXPECT_EQ(cut_off_at_position(full.handle), 0);
+    close_handle(full.handle);
+}
+
+TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {
+    TempDir dir;
+    write_file(dir / "ro.txt", "kept\r\n");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    ::mkdir((dir / "locked").c_str(), 0755);
+    const auto outcome = testing::run_in_child([&] {
+        testing::drop_privileges_in_child();
+        const OpenedFile ro = open_shared_read(dir / "ro.txt");
+        if (ro.error_number != 0 || !ro.read_only) _exit(1);
+        if (open_shared_read(dir / "locked/f.txt").error_number != error_access_denied) _exit(2);
+        _exit(0);
+    });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(file_contents(dir / "ro.txt"), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace tolvane
