@@ -1,0 +1,192 @@
+// Real refusals of the operating system, each ending a child process the way
+// the program ends: message, status, and the records written before it kept.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/file_errors.h"
+#include "report/report_writer.h"
+#include "tests/platform/child_process.h"
+
+namespace tolvane {
+namespace {
+
+using testing::file_contents;
+using testing::run_in_child;
+using testing::TempDir;
+using testing::write_file;
+
+std::string expected_error_output(int error_number, std::string_view message) {
+    return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" +
+           std::to_string(error_number) + "): " + std::string(message) + "\r\n";
+}
+
+const std::string trace_record = std::string(11, ' ') + "0" + std::string(11, ' ') + "0\r\n";
+
+// The bytes of the banner, to find where a file may end.
+std::string banner_bytes(const TempDir& dir) {
+    const std::string path = dir / "banner-only.txt";
+    TextRecordFile report;
+    open_append(report, report_unit, field_text_from(path));
+    write_banner(report);
+    close_file(report_unit);
+    return file_contents(path);
+}
+
+class FileFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::chmod(dir.path().c_str(), 0777);
+        ::mkdir((dir / "trace").c_str(), 0777);
+        ::chmod((dir / "trace").c_str(), 0777);
+        ::mkdir((dir / "locked").c_str(), 0755);
+        ::mkdir((dir / "adir").c_str(), 0755);
+        write_file(dir / "readonly.txt", "kept\r\n");
+        ::chmod((dir / "readonly.txt").c_str(), 0444);
+    }
+
+    // A program run that writes its trace record (to a good file), then one
+    // accepted press to the report `name`, after `prepare` ran in the child.
+    testing::ChildOutcome press_in_child(const std::string& name,
+                                         const std::function<void()>& prepare = [] {}) {
+        return run_in_child([&] {
+            if (::chdir(dir.path().c_str()) != 0) _exit(90);
+            ::setenv("FORT24", trace_path.c_str(), 1);
+            prepare();
+            TextRecordFile trace = unconnected_file(run_trace_unit);
+            write_text_record(trace, {0, 0});
+            TextRecordFile report;
+            open_append(report, report_unit, field_text_from(name));
+            write_banner(report);
+            const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
+            write_run_block(report, field_text_from("compound A"), inputs,
+                            compute_screening(inputs));
+            close_file(report_unit);
+            _exit(0);
+        });
+    }
+
+    TempDir dir;
+    std::string trace_path = dir / "trace/fort.24";
+};
+
+TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
+    const std::string long_name(256, 'n');
+    struct Case {
+        std::string name;
+        bool ordinary_user;
+        int error_number;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/dev/full", false, 38, "error during write, unit 10, file /dev/full"},
+        {"missing/out.txt", false, 29, "file not found, unit 10, file " + dir / "missing/out.txt"},
+        {"adir", false, 9, "permission to access file denied, unit 10, file " + dir / "adir"},
+        {"locked/out.txt", true, 9,
+         "permission to access file denied, unit 10, file " + dir / "locked/out.txt"},
+        {"readonly.txt", true, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
+        {long_name, false, 43, "file name specification error, unit 10, file " + long_name},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(trace_path);
+        const auto outcome = press_in_child(c.name, [&] {
+            if (c.ordinary_user) testing::drop_privileges_in_child();
+        });
+        EXPECT_TRUE(outcome.exited) << c.name;
+        EXPECT_EQ(outcome.status, c.error_number) << c.name;
+        EXPECT_EQ(outcome.error_output, expected_error_output(c.error_number, c.message));
+        EXPECT_EQ(file_contents(trace_path), trace_record) << c.name;
+    }
+    EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "locked/out.txt"));
+}
+
+TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
+    const std::string banner = banner_bytes(dir);
+    const std::string path = dir / "limited.txt";
+    // The file may grow to the end of the banner and not a byte more.
+    const auto outcome = press_in_child(path, [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{banner.size(), banner.size()};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(outcome.status, 38);
+    EXPECT_EQ(outcome.error_output,
+              expected_error_output(38, "error during write, unit 10, file " + path));
+    EXPECT_EQ(file_contents(path), banner);
+    EXPECT_EQ(file_contents(trace_path), trace_record);
+}
+
+TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
+    const std::string path = dir / "held.txt";
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        TextRecordFile report;
+        open_append(report, report_unit, field_text_from(path));
+        write_banner(report);
+        char byte = 1;
+        (void)::write(ready[1], &byte, 1);
+        (void)::read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const auto outcome = press_in_child(path);
+    EXPECT_EQ(outcome.status, 30);
+    EXPECT_EQ(outcome.error_output,
+              expected_error_output(30, "open failure, unit 10, file " + path));
+    EXPECT_EQ(file_contents(trace_path), trace_record);
+
+    (void)::write(release[1], &byte, 1);
+    int status = 0;
+    ::waitpid(holder, &status, 0);
+    EXPECT_EQ(file_contents(path), banner_bytes(dir));
+    // Once the holder has ended, the press goes through.
+    EXPECT_EQ(press_in_child(path).status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
+    struct Case {
+        std::string variable;  // FORT24, or empty for fort.24 in the working folder
+        std::string folder;
+        bool ordinary_user;
+        int error_number;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", dir / "locked", true, 9,
+         "permission to access file denied, unit 24, file " + dir / "locked/fort.24"},
+        {dir / "readonly.txt", dir.path(), true, 47,
+         "write to READONLY file, unit 24, file " + dir / "readonly.txt"},
+        {dir / "missing/trace.txt", dir.path(), false, 29,
+         "file not found, unit 24, file " + dir / "missing/trace.txt"},
+        {"   ", dir.path(), false, 43, "file name specification error, unit 24, file "},
+    };
+    for (const Case& c : cases) {
+        const auto outcome = run_in_child([&] {
+            ::unsetenv("FORT24");
+            if (!c.variable.empty()) ::setenv("FORT24", c.variable.c_str(), 1);
+            if (::chdir(c.folder.c_str()) != 0) _exit(90);
+            if (c.ordinary_user) testing::drop_privileges_in_child();
+            TextRecordFile trace = unconnected_file(run_trace_unit);
+            write_text_record(trace, {1, 5});
+            _exit(0);
+        });
+        EXPECT_EQ(outcome.status, c.error_number) << c.message;
+        EXPECT_EQ(outcome.error_output, expected_error_output(c.error_number, c.message));
+    }
+    EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
+}
+
+}  // namespace
+}  // namespace tolvane
