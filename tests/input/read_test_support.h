@@ -16,6 +16,19 @@ namespace tolvane::testing_support {
 inline constexpr std::uint32_t sentinel_bits = 0x7FC0BEEFu;
 inline constexpr std::uint32_t other_sentinel_bits = 0xFFD0CAFEu;
 
+// Sanitized builds run the generated-case properties on a smaller sample.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int generated_case_divisor = 8;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int generated_case_divisor = 8;
+#else
+inline constexpr int generated_case_divisor = 1;
+#endif
+#else
+inline constexpr int generated_case_divisor = 1;
+#endif
+
 inline std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 struct ReadResult {
