@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tolvane {
+
+// The magnitude of a finite float, exactly: significand × 2^exponent
+// (subnormals have a significand below 2^23, zero has significand 0).
+struct BinaryValue {
+    std::uint32_t significand = 0;
+    int exponent = 0;
+};
+
+BinaryValue binary_magnitude(float finite_value);
+
+// Where the part cut off by truncation to an integer lies, compared with one half.
+enum class Discarded : unsigned char { zero, below_half, half, above_half };
+
+// floor(value × 10^scale) and what was cut off.
+struct ScaledFloor {
+    std::uint64_t floor = 0;
+    Discarded rest = Discarded::zero;
+};
+
+// Computes floor(|v| × 10^scale) exactly in 128-bit arithmetic. Returns false
+// when the operands or the result do not fit; the caller then takes the
+// multi-precision path.
+bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out);
+
+// Round half to even.
+inline std::uint64_t round_half_even(ScaledFloor f) {
+    const bool up = f.rest == Discarded::above_half || (f.rest == Discarded::half && (f.floor & 1u) != 0);
+    return f.floor + (up ? 1u : 0u);
+}
+
+// floor(value × 10^(scale-1)) from floor(value × 10^scale) and its rest,
+// without a second rounding.
+ScaledFloor drop_last_digit(ScaledFloor f);
+
+// The decimal digits of |v| × 10^scale rounded half to even to an integer,
+// most significant first, without leading zeros ("0" for zero); returns the
+// count. Exact for |scale| <= 300; `out` must hold 480 characters.
+int scale_round_digits(BinaryValue v, int scale, char* out);
+
+// floor(log10(2^k)) for |k| < 1000.
+inline int floor_log10_pow2(int k) { return (k * 78913) >> 18; }
+
+// floor(log10 |v|) or one less, for nonzero v.
+int decimal_exponent_estimate(BinaryValue v);
+
+inline constexpr std::uint64_t pow10_u64[20] = {1ull,
+                                                10ull,
+                                                100ull,
+                                                1000ull,
+                                                10000ull,
+                                                100000ull,
+                                                1000000ull,
+                                                10000000ull,
+                                                100000000ull,
+                                                1000000000ull,
+                                                10000000000ull,
+                                                100000000000ull,
+                                                1000000000000ull,
+                                                10000000000000ull,
+                                                100000000000000ull,
+                                                1000000000000000ull,
+                                                10000000000000000ull,
+                                                100000000000000000ull,
+                                                1000000000000000000ull,
+                                                10000000000000000000ull};
+
+}  // namespace tolvane

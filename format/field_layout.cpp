@@ -1,0 +1,35 @@
+#include "format/field_layout.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace tolvane {
+
+void fill_asterisks(char* out, int width) {
+    if (width > 0) std::memset(out, '*', static_cast<std::size_t>(width));
+}
+
+void place_right_justified(const char* text, int length, int width, char* out) {
+    if (length > width) {
+        fill_asterisks(out, width);
+        return;
+    }
+    std::memset(out, ' ', static_cast<std::size_t>(width - length));
+    std::memcpy(out + (width - length), text, static_cast<std::size_t>(length));
+}
+
+bool render_non_finite(float value, int width, char* out) {
+    if (std::isfinite(value)) return false;
+    std::string_view text = std::isnan(value) ? " NaN" : value > 0 ? " Infinity" : " -Infinity";
+    const auto length = static_cast<int>(text.size());
+    if (length > width) {
+        fill_asterisks(out, width);
+        return true;
+    }
+    std::memcpy(out, text.data(), text.size());
+    std::memset(out + length, ' ', static_cast<std::size_t>(width - length));
+    return true;
+}
+
+}  // namespace tolvane

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tolvane {
+
+// w asterisks: the field of a value that does not fit.
+void fill_asterisks(char* out, int width);
+
+// Blanks, then the text, ending at the field's last column; asterisks when
+// the text is longer than the field.
+void place_right_justified(const char* text, int length, int width, char* out);
+
+// NaN and the infinities are shown left-justified behind one blank (" NaN",
+// " Infinity", " -Infinity"), or as asterisks when that does not fit. Returns
+// false, writing nothing, for a finite value.
+bool render_non_finite(float value, int width, char* out);
+
+}  // namespace tolvane

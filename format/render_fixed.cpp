@@ -1,0 +1,115 @@
+#include <cmath>
+#include <cstring>
+
+#include "format/decimal_digits.h"
+#include "format/exact_scaling.h"
+#include "format/field_layout.h"
+#include "format/render.h"
+
+namespace tolvane {
+
+namespace {
+
+// Longest digit string of |value| × 10^d for d < 256: 39 integer digits and
+// 255 decimals.
+constexpr int max_scaled_digits = 480;
+
+// Lays out the rounded |value| × 10^d, given as `count` digits with at least
+// d + 1 of them (leading zeros kept up to that), into the field. The minus
+// sign is due only when the digits are not all zero.
+void place_fixed(const char* digits, int count, int decimals, bool minus, int width, char* out) {
+    const int integer_digits = count - decimals;
+    // A zero integer part is shown only when the field has a column left for it.
+    bool lead_zero = true;
+    if (integer_digits == 1 && digits[0] == '0') lead_zero = (minus ? 1 : 0) + 1 + decimals < width;
+    const int skip = lead_zero ? 0 : 1;
+    const int length = (minus ? 1 : 0) + count - skip + 1;
+    if (length > width) {
+        fill_asterisks(out, width);
+        return;
+    }
+    char* p = out;
+    std::memset(p, ' ', static_cast<std::size_t>(width - length));
+    p += width - length;
+    if (minus) *p++ = '-';
+    std::memcpy(p, digits + skip, static_cast<std::size_t>(integer_digits - skip));
+    p += integer_digits - skip;
+    *p++ = '.';
+    std::memcpy(p, digits + integer_digits, static_cast<std::size_t>(decimals));
+}
+
+void place_rounded(std::uint64_t rounded, int decimals, bool negative, int width, char* out) {
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    char* first = write_digits_backward(rounded, decimals + 1, end);
+    place_fixed(first, static_cast<int>(end - first), decimals, negative && rounded != 0, width, out);
+}
+
+bool all_zero(const char* digits, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (digits[i] != '0') return false;
+    }
+    return true;
+}
+
+constexpr int max_double_digits = 12;
+constexpr double exact_pow10[max_double_digits + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5, 1e6,
+                                                       1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+constexpr double two_pow52 = 4503599627370496.0;
+
+}  // namespace
+
+void render_fixed(float value, int width, int digits, char* out) {
+    if (width <= 0) return;
+    if (render_non_finite(value, width, out)) return;
+    // The point and the decimals alone would not fit (also guards the digit buffer).
+    if (digits < 0 || digits >= width || digits > 255) {
+        fill_asterisks(out, width);
+        return;
+    }
+    const bool negative = std::signbit(value);
+    const BinaryValue magnitude = binary_magnitude(value);
+
+    if (digits <= max_double_digits) {
+        // A 24-bit significand times 5^d (d <= 12) has at most 52 bits, so
+        // |value| × 10^d is exact in double; below 2^52, adding and removing
+        // 2^52 rounds it half to even in the default rounding mode.
+        const double scaled = std::fabs(static_cast<double>(value)) * exact_pow10[digits];
+        if (scaled < two_pow52) {
+            const double shifted = scaled + two_pow52;
+            const auto rounded = static_cast<std::uint64_t>(shifted - two_pow52);
+            place_rounded(rounded, digits, negative, width, out);
+            return;
+        }
+    }
+    if (digits <= 17) {
+        ScaledFloor scaled;
+        if (scale_floor_fast(magnitude, digits, scaled) && scaled.floor != UINT64_MAX) {
+            place_rounded(round_half_even(scaled), digits, negative, width, out);
+            return;
+        }
+        // Here |value| × 10^d >= 2^64: at least 20 digits and a point.
+        if (width <= 20) {
+            fill_asterisks(out, width);
+            return;
+        }
+    }
+    char buffer[256 + max_scaled_digits];
+    const int count = scale_round_digits(magnitude, digits, buffer + 256);
+    // Pad with leading zeros to d + 1 digits so that the integer part is never empty.
+    char* first = buffer + 256;
+    int total = count;
+    while (total < digits + 1) {
+        *--first = '0';
+        ++total;
+    }
+    place_fixed(first, total, digits, negative && !all_zero(first, total), width, out);
+}
+
+std::string render_fixed(float value, int width, int digits) {
+    std::string field(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
+    render_fixed(value, width, digits, field.data());
+    return field;
+}
+
+}  // namespace tolvane

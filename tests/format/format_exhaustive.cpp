@@ -1,0 +1,126 @@
+// Renders every 32-bit pattern under ES10.2, F10.3, F10.1 and F4.1 and compares
+// each field with the C library's exact conversion (NaNs with the NaN text).
+// Usage: format_exhaustive [first_block [end_block]] with blocks of 2^24
+// patterns, 0..256; prints progress and ends with a summary line. Exit status
+// 1 when any field differs.
+#include <atomic>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "format/render.h"
+#include "tests/format/reference_format.h"
+
+namespace {
+
+struct Descriptor {
+    const char* name;
+    bool scientific;
+    int width;
+    int digits;
+};
+
+constexpr Descriptor descriptors[] = {
+    {"ES10.2", true, 10, 2}, {"F10.3", false, 10, 3}, {"F10.1", false, 10, 1}, {"F4.1", false, 4, 1}};
+
+constexpr std::uint32_t block_bits = 24;
+constexpr std::uint32_t block_count = 256;
+constexpr int thread_count = 2;
+
+std::mutex print_mutex;
+
+struct Totals {
+    std::atomic<std::uint32_t> next_block{0};
+    std::atomic<std::uint32_t> blocks_done{0};
+    std::atomic<std::uint64_t> fields{0};
+    std::atomic<std::uint64_t> differences{0};
+};
+
+void report_difference(std::uint32_t bits, const Descriptor& d, const std::string& ours, const std::string& expected,
+                       std::uint64_t count) {
+    if (count > 20) return;
+    std::lock_guard lock(print_mutex);
+    std::printf("DIFFERENCE %s of %08X (%.9g): got |%s| expected |%s|\n", d.name, bits,
+                static_cast<double>(std::bit_cast<float>(bits)), ours.c_str(), expected.c_str());
+    std::fflush(stdout);
+}
+
+void check_block(std::uint32_t block, Totals& totals) {
+    char field[16];
+    std::uint64_t differences = 0;
+    const std::uint64_t first = std::uint64_t{block} << block_bits;
+    const std::uint64_t end = first + (std::uint64_t{1} << block_bits);
+    for (std::uint64_t pattern = first; pattern < end; ++pattern) {
+        const auto bits = static_cast<std::uint32_t>(pattern);
+        const float value = std::bit_cast<float>(bits);
+        for (const Descriptor& d : descriptors) {
+            if (d.scientific) {
+                tolvane::render_scientific(value, d.width, d.digits, field);
+            } else {
+                tolvane::render_fixed(value, d.width, d.digits, field);
+            }
+            const std::string expected = d.scientific ? tolvane::testing::reference_scientific(value, d.width, d.digits)
+                                                      : tolvane::testing::reference_fixed(value, d.width, d.digits);
+            if (expected.compare(0, std::string::npos, field, static_cast<std::size_t>(d.width)) != 0) {
+                const std::uint64_t count = totals.differences.fetch_add(1) + 1;
+                ++differences;
+                report_difference(bits, d, std::string(field, static_cast<std::size_t>(d.width)), expected, count);
+            }
+        }
+    }
+    totals.fields.fetch_add((end - first) * std::size(descriptors));
+    (void)differences;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::uint32_t first_block = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
+    const std::uint32_t end_block =
+        argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : block_count;
+    if (first_block > end_block || end_block > block_count) {
+        std::fprintf(stderr, "usage: format_exhaustive [first_block [end_block]] (blocks 0..256)\n");
+        return 2;
+    }
+    Totals totals;
+    totals.next_block = first_block;
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint32_t blocks = end_block - first_block;
+    std::printf("checking patterns %08llX..%08llX under ES10.2, F10.3, F10.1, F4.1 with %d threads\n",
+                static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
+                static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
+    std::fflush(stdout);
+
+    auto worker = [&]() {
+        for (;;) {
+            const std::uint32_t block = totals.next_block.fetch_add(1);
+            if (block >= end_block) return;
+            check_block(block, totals);
+            const std::uint32_t done = totals.blocks_done.fetch_add(1) + 1;
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::lock_guard lock(print_mutex);
+            std::printf("block %3u done (%u/%u), %llu differences so far, %.0f s elapsed, about %.0f s left\n",
+                        block, done, blocks, static_cast<unsigned long long>(totals.differences.load()), seconds,
+                        seconds / done * (blocks - done));
+            std::fflush(stdout);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < thread_count; ++i) threads.emplace_back(worker);
+    for (std::thread& t : threads) t.join();
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::uint64_t differences = totals.differences.load();
+    std::printf("SUMMARY: %llu fields of %llu patterns checked, %llu differences, %.0f s\n",
+                static_cast<unsigned long long>(totals.fields.load()),
+                static_cast<unsigned long long>(std::uint64_t{blocks} << block_bits),
+                static_cast<unsigned long long>(differences), seconds);
+    return differences == 0 ? 0 : 1;
+}
