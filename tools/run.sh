@@ -1,8 +1,32 @@
 #!/usr/bin/env bash
+# Starts the dialog program tolvane3 from build/, building it first when the
+# build is missing or out of date. The program needs a screen: an X11 or
+# Wayland session.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ ! -x build/ui/tolvane3 ]]; then
-  echo "tolvane3: the dialog program is not built yet (build/ui/tolvane3 is missing)." >&2
+build_dir=build
+program=$build_dir/ui/tolvane3
+
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+  cmake -S . -B "$build_dir" -G Ninja
+fi
+cmake --build "$build_dir" --target tolvane3
+
+if [[ ! -x $program ]]; then
+  echo "tolvane3: $program was not built; is the UI switched off (TOLVANE_BUILD_UI=OFF)?" >&2
   exit 1
 fi
-exec build/ui/tolvane3 "$@"
+
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
+  cat >&2 <<'MSG'
+tolvane3 is a windowed program, and there is no display here ($DISPLAY and
+$WAYLAND_DISPLAY are both unset). To use it:
+  - run `make run` from a terminal inside a desktop session (X11 or Wayland), or
+  - over ssh, forward X: `ssh -X <host>`, then `make run`, or
+  - on a virtual screen (nothing visible, e.g. to check that it starts):
+      xvfb-run -a make run
+MSG
+  exit 1
+fi
+
+exec "$program"

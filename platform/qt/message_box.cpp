@@ -1,0 +1,32 @@
+#include "platform/qt/message_box.h"
+
+#include <QMessageBox>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/wait_for_box.h"
+
+namespace tolvane {
+
+void message_box(std::string_view text, std::string_view caption) {
+    QMessageBox box(QMessageBox::NoIcon, qstring_from_cp1252(caption), qstring_from_cp1252(text),
+                    QMessageBox::Ok);
+    // A path in a message must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    show_and_wait(box);
+}
+
+void fatal_error_box(std::string_view caption, std::string_view message) {
+    const auto utf8 = [](std::string_view s) {
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    };
+    QMessageBox box(QMessageBox::Critical, utf8(caption), utf8(message), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.show();
+    box.raise();
+    box.activateWindow();
+    box.exec();
+}
+
+}  // namespace tolvane

@@ -1,0 +1,108 @@
+// The guidance box, and the dialog staying usable while boxes wait.
+#include "ui/guidance.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/control_ids.h"
+#include "platform/qt/message_box.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace tolvane {
+namespace {
+
+using test::click;
+using test::record_text;
+using test::run_program_with;
+using test::shown_text;
+using test::when_box_appears;
+
+class GuidanceBox : public ::testing::Test {
+protected:
+    test::InTemporaryDirectory directory;
+};
+
+TEST_F(GuidanceBox, ShowsTheThreeLinesAndLeavesTheFieldsAlone) {
+    const int status = run_program_with([](DialogWindow& dialog) {
+        QTest::mouseClick(dialog.control_widget(IDC_KOC), Qt::LeftButton);
+        QTest::keyClicks(dialog.control_widget(IDC_KOC), "250");
+        QString text;
+        QString caption;
+        bool owned = true;
+        bool blocks_others = true;
+        when_box_appears<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            caption = box.windowTitle();
+            owned = box.parentWidget() != nullptr;
+            blocks_others = box.isModal() || box.windowModality() != Qt::NonModal;
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_TRUE(dialog.isEnabled());
+            box.button(QMessageBox::Ok)->click();
+        });
+        click(dialog, IDC_GUIDANCE);
+        EXPECT_EQ(text.toStdString(),
+                  "Use maximum labeled rate and maximum number of applications per year.\n"
+                  "If Koc has more than 3 fold variation,use lowest Koc; otherwise use median Koc.\n"
+                  "If there are less than 4 metabolism values, use the mean metabolism half life; "
+                  "otherwise, use the median half life.");
+        EXPECT_EQ(caption, "TREMALDI Input Guidance");
+        EXPECT_FALSE(owned);
+        EXPECT_FALSE(blocks_others);
+        EXPECT_EQ(record_text(dialog, IDC_KOC), "250");
+        EXPECT_EQ(record_text(dialog, IDC_OUTPUT_FILE), "tolvane_output.txt");
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(GuidanceBox, LetsTheDialogRunAnotherCallbackWhileItWaits) {
+    run_program_with([](DialogWindow& dialog) {
+        std::vector<QString> order;
+        when_box_appears<QMessageBox>([&](QMessageBox& outer) {
+            // The dialog still works: "run" with empty fields answers at once.
+            click(dialog, IDC_RUN);
+            order.push_back("run:" + shown_text(dialog, IDC_RESULT));
+            // A second guidance box nests inside the first and returns first.
+            when_box_appears<QMessageBox>([&](QMessageBox& inner) {
+                order.push_back("inner open");
+                inner.button(QMessageBox::Ok)->click();
+            });
+            click(dialog, IDC_GUIDANCE);
+            order.push_back("inner closed");
+            EXPECT_TRUE(outer.isVisible());
+            outer.button(QMessageBox::Ok)->click();
+        });
+        click(dialog, IDC_GUIDANCE);
+        order.push_back("outer closed");
+        EXPECT_EQ(order, (std::vector<QString>{"run:bad input", "inner open", "inner closed", "outer closed"}));
+    });
+}
+
+TEST_F(GuidanceBox, ExitWhileABoxWaitsEndsTheProgramWithStatusZero) {
+    const int status = run_program_with([](DialogWindow& dialog) {
+        when_box_appears<QMessageBox>([&](QMessageBox&) { click(dialog, IDC_EXIT); });
+        click(dialog, IDC_GUIDANCE);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(test::find_dialog_window(), nullptr);
+}
+
+TEST(FatalErrorBox, IsAStopBoxModalToTheWholeProgram) {
+    bool seen = false;
+    when_box_appears<QMessageBox>([&](QMessageBox& box) {
+        seen = true;
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(box.windowTitle(), "tolvane3 - Fatal Error");
+        EXPECT_EQ(box.text(), QString::fromUtf8("cannot open /tmp/caf\xc3\xa9/x.txt"));
+        box.button(QMessageBox::Ok)->click();
+    });
+    fatal_error_box("tolvane3 - Fatal Error", "cannot open /tmp/caf\xc3\xa9/x.txt");
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace tolvane

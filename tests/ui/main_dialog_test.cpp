@@ -1,0 +1,327 @@
+// The main dialog on the screen: start-up, keyboard, texts, shut-down.
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/control_ids.h"
+#include "platform/qt/message_box.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/dialog_units.h"
+#include "ui/program_entry.h"
+
+namespace tolvane {
+namespace {
+
+using test::click;
+using test::focused_id;
+using test::record_text;
+using test::run_program_with;
+using test::shown_text;
+
+constexpr int input_fields[] = {IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE, IDC_RESULT};
+
+class MainDialog : public ::testing::Test {
+protected:
+    test::InTemporaryDirectory directory;
+};
+
+TEST_F(MainDialog, StartsWithTheDefaultOutputNameAndEmptyFields) {
+    const int status = run_program_with([](DialogWindow& dialog) {
+        EXPECT_EQ(shown_text(dialog, IDC_OUTPUT_FILE), "tolvane_output.txt");
+        EXPECT_EQ(record_text(dialog, IDC_OUTPUT_FILE), "tolvane_output.txt");
+        for (int id : input_fields) {
+            EXPECT_EQ(shown_text(dialog, id), "") << id;
+            EXPECT_EQ(record_text(dialog, id), "") << id;
+        }
+        EXPECT_EQ(dialog.windowTitle(), "Tolvane 2.3");
+        EXPECT_FALSE(dialog.windowIcon().isNull());
+        EXPECT_EQ(dialog.windowIcon().availableSizes().value(0), QSize(32, 32));
+        EXPECT_FALSE(dialog.isModal());
+        EXPECT_EQ(dialog.parentWidget(), nullptr);
+        // A caption bar without system menu, close, minimize or maximize box.
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+            EXPECT_FALSE(button->autoDefault()) << button->text().toStdString();
+        }
+        EXPECT_EQ(focused_id(dialog), IDC_OUTPUT_BROWSE);
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(dialog.control_widget(IDC_RESULT))->isReadOnly());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(MainDialog, PlacesEveryControlInPixelsOfItsFontsDialogUnits) {
+    run_program_with([](DialogWindow& dialog) {
+        const DialogBaseUnits base = dialog.base_units();
+        // DejaVu Sans at 8 points on a 96-dpi screen: 7 by 13 pixels.
+        if (dialog.logicalDpiY() == 96 && QFontInfo(dialog.font()).family() == "DejaVu Sans") {
+            EXPECT_EQ(base.cx, 7);
+            EXPECT_EQ(base.cy, 13);
+            EXPECT_EQ(dialog.size(), QSize(424, 310));
+            EXPECT_EQ(dialog.pos(), QPoint(70, 65));
+            EXPECT_EQ(dialog.control_widget(IDC_RUN)->geometry(), QRect(35, 195, 166, 39));
+        }
+        EXPECT_EQ(dialog.size(), QSize(horizontal_pixels(242, base), vertical_pixels(191, base)));
+        const auto& controls = dialog.dialog_template().controls;
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const TemplateControl& c = controls[i];
+            EXPECT_EQ(dialog.control_widgets()[i]->geometry(), pixel_rect(c.x, c.y, c.width, c.height, base))
+                << "control #" << i + 1;
+        }
+        // Every label's text fits inside its rectangle.
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                << label->text().toStdString();
+        }
+    });
+}
+
+TEST_F(MainDialog, GivesEachFieldItsLabelsTextAsAccessibleName) {
+    const std::pair<int, const char*> names[] = {
+        {IDC_OUTPUT_FILE, "output file"},
+        {IDC_CHEMICAL, "chemical name"},
+        {IDC_RATE, "application rate (lb/acre)"},
+        {IDC_APPLICATIONS, "number of applications"},
+        {IDC_KOC, "Koc (mL/g)"},
+        {IDC_HALF_LIFE, "soil metabolism halflife (days)"},
+        {IDC_RESULT, "Groundwater Concentration (ppb)"},
+    };
+    run_program_with([&](DialogWindow& dialog) {
+        for (const auto& [id, name] : names) {
+            EXPECT_EQ(dialog.control_widget(id)->accessibleName(), name) << id;
+        }
+    });
+}
+
+TEST_F(MainDialog, TabAndShiftTabFollowTheTemplatesTabStops) {
+    const int tab_order[] = {IDC_OUTPUT_BROWSE, IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS,
+                             IDC_KOC, IDC_HALF_LIFE, IDC_RUN, IDC_GUIDANCE, IDC_EXIT};
+    run_program_with([&](DialogWindow& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(focused_id(dialog), tab_order[0]);
+        for (std::size_t i = 1; i <= std::size(tab_order); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(focused_id(dialog), tab_order[i % std::size(tab_order)]) << "Tab #" << i;
+        }
+        for (std::size_t i = std::size(tab_order); i >= 1; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(focused_id(dialog), tab_order[i - 1]) << "Shift+Tab to #" << i - 1;
+        }
+        // Tabbing into a field selects its text, ready to be typed over.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.control_widget(IDC_OUTPUT_FILE))->selectedText(),
+                  "tolvane_output.txt");
+        // The result field has no tab stop, but a click gives it the focus and
+        // Tab goes on from there to the first tab stop.
+        QTest::mouseClick(dialog.control_widget(IDC_RESULT), Qt::LeftButton);
+        EXPECT_EQ(focused_id(dialog), IDC_RESULT);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(focused_id(dialog), IDC_OUTPUT_BROWSE);
+    });
+}
+
+TEST_F(MainDialog, ArrowKeysMoveFromAButtonButMoveTheCaretInAField) {
+    run_program_with([](DialogWindow& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.control_widget(IDC_EXIT)->setFocus();
+        // The first ten controls form one group; moving wraps inside it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(focused_id(dialog), IDC_OUTPUT_BROWSE);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(focused_id(dialog), IDC_EXIT);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(focused_id(dialog), IDC_GUIDANCE);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(focused_id(dialog), IDC_RUN);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(focused_id(dialog), IDC_HALF_LIFE);
+
+        auto* field = qobject_cast<QLineEdit*>(dialog.control_widget(IDC_HALF_LIFE));
+        QTest::keyClicks(field, "45.5");
+        QTest::keyClick(field, Qt::Key_Left);
+        QTest::keyClick(field, Qt::Key_Left);
+        EXPECT_EQ(focused_id(dialog), IDC_HALF_LIFE);
+        EXPECT_EQ(field->cursorPosition(), 2);
+        QTest::keyClick(field, Qt::Key_Down);
+        EXPECT_EQ(focused_id(dialog), IDC_HALF_LIFE);
+    });
+}
+
+TEST_F(MainDialog, TypedTextReachesTheRecordAtOnce) {
+    run_program_with([](DialogWindow& dialog) {
+        auto* chemical = dialog.control_widget(IDC_CHEMICAL);
+        QTest::mouseClick(chemical, Qt::LeftButton);
+        QTest::keyClicks(chemical, "compound A");
+        EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), "compound A");
+        // A text longer than the field scrolls inside it; nothing is cut.
+        const std::string long_name(300, 'x');
+        QTest::keyClicks(chemical, QString::fromStdString(long_name));
+        FieldText field;
+        dialog_get_text(dialog.record(), IDC_CHEMICAL, field);
+        EXPECT_EQ(std::string(field.view()), ("compound A" + long_name).substr(0, 256));
+        EXPECT_EQ(find_control(dialog.record(), IDC_CHEMICAL)->text.size(), 310u);
+        // Characters outside ASCII travel as Windows-1252 bytes.
+        auto* rate = dialog.control_widget(IDC_RESULT);
+        QTest::mouseClick(rate, Qt::LeftButton);
+        test::type_text(rate, QString::fromUtf8("\xc2\xb5g \xe2\x82\xac"));
+        EXPECT_EQ(record_text(dialog, IDC_RESULT), "\xb5g \x80");
+    });
+}
+
+TEST_F(MainDialog, IgnoresEscCloseRequestsAndEnterOutsideAButton) {
+    bool closed_on_its_own = true;
+    const int status = run_program_with([&](DialogWindow& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* field = dialog.control_widget(IDC_CHEMICAL);
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, "kept");
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCloseEvent close_request;
+        QApplication::sendEvent(&dialog, &close_request);
+        EXPECT_FALSE(close_request.isAccepted());
+        dialog.close();
+        dialog.reject();
+        QTest::qWait(20);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(test::find_dialog_window(), &dialog);
+        EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), "kept");
+        closed_on_its_own = false;
+    });
+    EXPECT_FALSE(closed_on_its_own);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(MainDialog, EnterOrSpaceOnAFocusedButtonClicksIt) {
+    const int status = run_program_with([](DialogWindow& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        bool guidance_shown = false;
+        test::when_box_appears<QMessageBox>([&](QMessageBox& box) {
+            guidance_shown = true;
+            box.button(QMessageBox::Ok)->click();
+        });
+        dialog.control_widget(IDC_GUIDANCE)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(guidance_shown);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_TRUE(test::reactivate(dialog));
+        dialog.control_widget(IDC_EXIT)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(MainDialog, ExitEndsTheLoopWithStatusZeroAfterCopyingTheTexts) {
+    std::string chemical_at_destruction;
+    static std::string* seen = nullptr;
+    seen = &chemical_at_destruction;
+    const int status = run_program_with([](DialogWindow& dialog) {
+        // Watch the dialog's callback receive DESTROYED, then chain to the real one.
+        dialog_set_callback(dialog.record(), IDD_MAIN, [](DialogRecord& record, int id, int kind) {
+            if (kind == DESTROYED) {
+                FieldText field;
+                dialog_get_text(record, IDC_CHEMICAL, field);
+                *seen = std::string(trim_trailing_blanks(field)) + "/" + std::to_string(id);
+            }
+            on_dialog_event(record, id, kind);
+        });
+        QTest::mouseClick(dialog.control_widget(IDC_CHEMICAL), Qt::LeftButton);
+        QTest::keyClicks(dialog.control_widget(IDC_CHEMICAL), "atrazine");
+        click(dialog, IDC_EXIT);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(chemical_at_destruction, "atrazine/101");
+    EXPECT_EQ(test::find_dialog_window(), nullptr);
+}
+
+// A callback's texts reach the screen only when it returns, even while a box
+// inside it lets the screen repaint; a field set twice shows the later text.
+void set_texts_around_a_box(DialogRecord& record, int, int kind) {
+    if (kind != CLICKED) {
+        return;
+    }
+    dialog_set_text(record, IDC_RESULT, "first");
+    dialog_set_text(record, IDC_KOC, "number reqd");
+    message_box("waiting", "Test");
+    dialog_set_text(record, IDC_RESULT, "bad input   ");
+}
+
+TEST_F(MainDialog, ShowsTextsSetInACallbackWhenItReturns) {
+    run_program_with([](DialogWindow& dialog) {
+        dialog_set_callback(dialog.record(), IDC_RUN, set_texts_around_a_box);
+        QString shown_while_waiting = "?";
+        test::when_box_appears<QMessageBox>([&](QMessageBox& box) {
+            QTest::qWait(20);
+            shown_while_waiting = shown_text(dialog, IDC_RESULT) + "|" + shown_text(dialog, IDC_KOC);
+            box.button(QMessageBox::Ok)->click();
+        });
+        click(dialog, IDC_RUN);
+        EXPECT_EQ(shown_while_waiting, "|");
+        EXPECT_EQ(shown_text(dialog, IDC_RESULT), "bad input");
+        EXPECT_EQ(shown_text(dialog, IDC_KOC), "number reqd");
+    });
+}
+
+TEST_F(MainDialog, ShowsMinimizedWhenStartedSo) {
+    const int status = run_program_with(
+        [](DialogWindow& dialog) {
+            EXPECT_TRUE(dialog.isMinimized());
+            EXPECT_EQ(shown_text(dialog, IDC_OUTPUT_FILE), "tolvane_output.txt");
+        },
+        ShowCommand::minimized);
+    EXPECT_EQ(status, 0);
+}
+
+// Start-up failures: a missing template, or one without the output-file field.
+struct StartUpFailure {
+    const char* name;
+    bool keep_template;
+};
+
+class StartUpFailureBox : public ::testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUpFailureBox, IsShownAndTheProgramEndsWithStatusZero) {
+    TemplateTable templates;
+    if (GetParam().keep_template) {
+        DialogTemplate without_output_field = *find_template(program_templates(), IDD_MAIN);
+        std::erase_if(without_output_field.controls, [](const TemplateControl& c) { return c.id == IDC_OUTPUT_FILE; });
+        templates.push_back(without_output_field);
+    }
+    QString text;
+    QString caption;
+    bool dialog_on_screen = false;
+    test::when_box_appears<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
+        caption = box.windowTitle();
+        dialog_on_screen = test::find_dialog_window() != nullptr;
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        box.button(QMessageBox::Ok)->click();
+    });
+    const int status = run_program(ShowCommand::normal, templates);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(text, "Error initializing application tolvane3");
+    EXPECT_EQ(caption, "Error");
+    EXPECT_EQ(dialog_on_screen, GetParam().keep_template);
+    // The program would end here and take the dialog with it.
+    delete test::find_dialog_window();
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartUpFailureBox,
+                         ::testing::Values(StartUpFailure{"TemplateMissing", false},
+                                           StartUpFailure{"OutputFieldMissing", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tolvane

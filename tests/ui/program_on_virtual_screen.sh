@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The built program on a virtual X screen with a small window manager, driven
+# only by the keyboard: types the worked example through the tab order, runs
+# it with Space on the focused "run" button, checks the report and the run
+# trace on disk, checks that Esc and Alt+F4 leave the dialog open, and leaves
+# by "exit" with status 0. A screenshot goes to the artifacts folder.
+# Usage: program_on_virtual_screen.sh <tolvane3> <artifacts folder>
+set -uo pipefail
+program=$(realpath "$1")
+artifacts=$2
+mkdir -p "$artifacts"
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is not installed (see tools/debian-packages.txt)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A free display number: no lock file and no socket.
+display=
+for n in $(seq 99 199); do
+  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
+done
+[[ -n $display ]] || fail "no free display number"
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
+[[ -e /tmp/.X11-unix/X$display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM FORT24
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# A window manager turns Alt+F4 into a real close request.
+if command -v jwm >/dev/null; then
+  jwm >"$work/jwm.log" 2>&1 &
+  pids+=($!)
+  sleep 0.3
+fi
+
+mkdir "$work/run"
+cd "$work/run"
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tolvane 2\.3$' | head -n 1)
+[[ -n $window ]] || fail "the dialog did not appear: $(cat "$work/program.log")"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.3
+
+keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.1; }
+type_text() { xdotool type --clearmodifiers --delay 40 "$1"; sleep 0.1; }
+
+# The focus starts on "output file"; Tab passes the output-file field (which
+# keeps "tolvane_output.txt") and reaches the chemical name.
+keys Tab Tab
+type_text "compound A"
+keys Tab; type_text "1.5"
+keys Tab; type_text "2"
+keys Tab; type_text "250"
+keys Tab; type_text "45.5"
+keys Tab space   # "run"
+
+report="$work/run/tolvane_output.txt"
+for _ in $(seq 100); do [[ -s $report ]] && break; sleep 0.05; done
+sleep 0.3
+[[ -s $report ]] || fail "no report was written; files: $(ls "$work/run")"
+grep -q "groundwater screening cond (ppb) =   6.29E-01 " "$report" \
+  || fail "the report lacks the concentration line:"$'\n'"$(cat "$report")"
+[[ $(grep -c . "$report") -gt 13 ]] || fail "the report has no banner before its run block"
+[[ -f "$work/run/fort.24" ]] || fail "no run trace fort.24"
+trace=$(od -An -c "$work/run/fort.24" | tr -s ' ')
+[[ $(tr -d ' \r\n' < "$work/run/fort.24") == "00" ]] || fail "unexpected run trace: $trace"
+
+# Esc and a close request from the window manager leave the dialog open.
+keys Escape
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+keys alt+F4
+sleep 0.3
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended on Esc or Alt+F4"
+xdotool search --onlyvisible --name '^Tolvane 2\.3$' >/dev/null || fail "the dialog went away on Esc or Alt+F4"
+
+xwd_ok=1
+import -window root "$artifacts/tolvane3-on-virtual-screen.png" 2>/dev/null || xwd_ok=0
+[[ $xwd_ok == 1 ]] && echo "screenshot: $artifacts/tolvane3-on-virtual-screen.png"
+
+# From "run": Tab to "input guidance", Tab to "exit", Space.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+keys Tab Tab space
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then wait "$program_pid"; status=$?; break; fi
+  sleep 0.05
+done
+[[ -n $status ]] || fail "the program did not end on \"exit\""
+[[ $status == 0 ]] || fail "exit status $status: $(cat "$work/program.log")"
+echo "PASS: report, run trace and exit status 0"

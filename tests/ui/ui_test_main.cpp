@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "ui/program_identity.h"
+
+// Widgets need the application object before any test runs. Without a
+// platform chosen by the caller the tests draw off screen.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    tolvane::apply_program_identity();
+    return RUN_ALL_TESTS();
+}

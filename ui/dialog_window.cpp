@@ -1,0 +1,169 @@
+#include "ui/dialog_window.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <iterator>
+
+#include "app/control_ids.h"
+#include "platform/qt/qt_text.h"
+#include "ui/program_identity.h"
+
+namespace tolvane {
+namespace {
+
+// Each field is known to assistive technology by the text that names it on
+// screen: its label, or for the output-file field the button beside it.
+struct FieldCaption {
+    int field_id;
+    std::size_t caption_position;  // template position of the naming control
+};
+
+constexpr FieldCaption field_captions[] = {
+    {IDC_OUTPUT_FILE, 0}, {IDC_CHEMICAL, 14}, {IDC_RATE, 10},   {IDC_APPLICATIONS, 11},
+    {IDC_KOC, 12},        {IDC_HALF_LIFE, 13}, {IDC_RESULT, 15},
+};
+
+QString accessible_name_for(const DialogTemplate& dialog_template, int field_id) {
+    for (const FieldCaption& caption : field_captions) {
+        if (caption.field_id == field_id && caption.caption_position < dialog_template.controls.size()) {
+            return qstring_from_cp1252(dialog_template.controls[caption.caption_position].text);
+        }
+    }
+    return {};
+}
+
+void show_text(QWidget* widget, const QString& text) {
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        field->setText(text);
+        // A long text shows its beginning, as a freshly set edit control does.
+        field->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    }
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      template_(&dialog_template),
+      record_(&record) {
+    setWindowTitle(qstring_from_cp1252(dialog_template.caption));
+    setWindowIcon(program_icon());
+    setFont(dialog_font(dialog_template.font_name, dialog_template.font_point_size));
+    base_units_ = base_units_of(font());
+    // The template's position is the window's, from the screen's top-left
+    // corner; its size is that of the inside of the window.
+    move(horizontal_pixels(dialog_template.x, base_units_), vertical_pixels(dialog_template.y, base_units_));
+    setFixedSize(horizontal_pixels(dialog_template.width, base_units_),
+                 vertical_pixels(dialog_template.height, base_units_));
+
+    for (const TemplateControl& control : dialog_template.controls) {
+        QWidget* widget = create_control(control);
+        widget->setGeometry(pixel_rect(control.x, control.y, control.width, control.height, base_units_));
+        controls_.push_back(widget);
+    }
+    // Qt's own focus chain follows the template too, for anything that walks it.
+    QWidget* previous = nullptr;
+    for (QWidget* widget : controls_) {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, widget);
+            }
+            previous = widget;
+        }
+    }
+}
+
+QWidget* DialogWindow::create_control(const TemplateControl& control) {
+    const QString text = qstring_from_cp1252(control.text);
+    const bool tab_stop = (control.style & STYLE_TAB_STOP) != 0;
+    const int id = control.id;
+    switch (control.control_class) {
+        case ControlClass::button: {
+            auto* button = new QPushButton(text, this);
+            // No button is a default button: Enter only clicks the focused one.
+            button->setAutoDefault(false);
+            button->setDefault(false);
+            button->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+            connect(button, &QPushButton::clicked, this, [this, id] { dialog_command(*record_, id, CLICKED); });
+            return button;
+        }
+        case ControlClass::edit: {
+            auto* field = new QLineEdit(this);
+            field->setText(text);
+            field->setFrame((control.style & STYLE_BORDER) != 0);
+            field->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+            field->setAccessibleName(accessible_name_for(*template_, id));
+            connect(field, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
+                if (DialogControl* mirrored = find_control(*record_, id)) {
+                    mirrored->text = cp1252_from_qstring(typed);
+                }
+            });
+            return field;
+        }
+        case ControlClass::static_text:
+            break;
+    }
+    auto* label = new QLabel(text, this);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+QWidget* DialogWindow::control_widget(int id) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (template_->controls[i].id == id) {
+            return controls_[i];
+        }
+    }
+    return nullptr;
+}
+
+const TemplateControl* DialogWindow::template_control_of(const QWidget* widget) const {
+    const auto it = std::find(controls_.begin(), controls_.end(), widget);
+    return it == controls_.end() ? nullptr : &template_->controls[static_cast<std::size_t>(it - controls_.begin())];
+}
+
+void DialogWindow::reject() {
+    dialog_command(*record_, IDCANCEL_COMMAND, CLICKED);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    dialog_command(*record_, IDCANCEL_COMMAND, CLICKED);
+}
+
+void show_control_texts(void* window, DialogRecord& record, const std::vector<int>& ids) {
+    auto* dialog = static_cast<DialogWindow*>(window);
+    for (int id : ids) {
+        const DialogControl* control = find_control(record, id);
+        QWidget* widget = dialog->control_widget(id);
+        if (control != nullptr && widget != nullptr) {
+            show_text(widget, qstring_from_cp1252(control->text));
+        }
+    }
+}
+
+void destroy_dialog_window(void* window, DialogRecord& record) {
+    auto* dialog = static_cast<DialogWindow*>(window);
+    for (std::size_t i = 0; i < dialog->control_widgets().size(); ++i) {
+        if (const auto* field = qobject_cast<const QLineEdit*>(dialog->control_widgets()[i])) {
+            if (DialogControl* control = find_control(record, dialog->dialog_template().controls[i].id)) {
+                control->text = cp1252_from_qstring(field->text());
+            }
+        }
+    }
+    record.hooks = DialogWindowHooks{};
+    dialog->hide();
+    // The window may be destroyed from inside one of its own buttons' signals.
+    dialog->deleteLater();
+    dialog_notify_destroyed(record);
+}
+
+}  // namespace tolvane

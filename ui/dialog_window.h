@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "app/dialog_record.h"
+#include "ui/dialog_template.h"
+#include "ui/dialog_units.h"
+
+class QCloseEvent;
+
+namespace tolvane {
+
+// The window of a modeless dialog, built from its template and mirroring its
+// DialogRecord: what the user types goes into the record at once, and what
+// the record shows comes back through its window hooks. Nothing but the
+// record's own default action closes it.
+class DialogWindow final : public QDialog {
+public:
+    DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record);
+
+    DialogRecord& record() const { return *record_; }
+    const DialogTemplate& dialog_template() const { return *template_; }
+    DialogBaseUnits base_units() const { return base_units_; }
+
+    // The widget of each template control, in template order.
+    const std::vector<QWidget*>& control_widgets() const { return controls_; }
+    // The first widget of control `id`, or null.
+    QWidget* control_widget(int id) const;
+    // The template control of a widget of this window, or null.
+    const TemplateControl* template_control_of(const QWidget* widget) const;
+
+    // Esc and close requests reach the record as commands for id 2, which no
+    // control has; the window itself never closes on them.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* create_control(const TemplateControl& control);
+
+    const DialogTemplate* template_;
+    DialogRecord* record_;
+    DialogBaseUnits base_units_;
+    std::vector<QWidget*> controls_;
+};
+
+// The record's window hooks, for a record whose `hooks.window` is a DialogWindow.
+void show_control_texts(void* window, DialogRecord& record, const std::vector<int>& ids);
+void destroy_dialog_window(void* window, DialogRecord& record);
+
+}  // namespace tolvane

@@ -1,0 +1,28 @@
+#include "ui/program_identity.h"
+
+#include <QApplication>
+#include <QString>
+
+namespace tolvane {
+namespace {
+
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QIcon program_icon() {
+    return QIcon(QStringLiteral(":/icons/TOLVANE3.png"));
+}
+
+void apply_program_identity() {
+    QCoreApplication::setApplicationName(latin1(program_version.internal_name));
+    QCoreApplication::setApplicationVersion(latin1(program_version.file_version));
+    QCoreApplication::setOrganizationName(latin1(program_version.product_name));
+    // Lets the desktop match the windows to ui/resources/tolvane3.desktop.
+    QGuiApplication::setDesktopFileName(latin1(program_version.internal_name));
+    QApplication::setWindowIcon(program_icon());
+}
+
+}  // namespace tolvane

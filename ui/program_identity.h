@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QIcon>
+#include <string_view>
+
+namespace tolvane {
+
+// What the program says about itself: its version record and its icon.
+struct ProgramVersion {
+    std::string_view file_version;     // four numbers
+    std::string_view product_version;  // four numbers
+    std::string_view file_version_text;
+    std::string_view product_version_text;
+    std::string_view file_description;
+    std::string_view internal_name;
+    std::string_view product_name;
+};
+
+inline constexpr ProgramVersion program_version{
+    .file_version = "2.3.0.0",
+    .product_version = "2.3.0.0",
+    .file_version_text = "2.3",
+    .product_version_text = "2.3",
+    .file_description = "tolvane windows application",
+    .internal_name = "tolvane3",
+    .product_name = "tolvane",
+};
+
+// The icon "TOLVANE3": one 32 by 32 image in 16 colours.
+QIcon program_icon();
+
+// Gives the running application the program's name, version and icon.
+void apply_program_identity();
+
+}  // namespace tolvane
