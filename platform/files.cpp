@@ -41,23 +41,20 @@ std::string current_directory() {
 // at the file system; ".." at the root stays at the root. A trailing slash
 // stays, so that the system still sees a name that must be a folder.
 std::string lexically_normal(std::string_view absolute) {
-    std::vector<std::string_view> parts;
+    std::string normal;
+    normal.reserve(absolute.size());
     std::size_t start = 0;
     while (start <= absolute.size()) {
         std::size_t end = absolute.find('/', start);
         if (end == std::string_view::npos) end = absolute.size();
         const std::string_view part = absolute.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
+            normal.resize(std::min(normal.size(), normal.rfind('/')));
         } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+            normal += '/';
+            normal += part;
         }
         start = end + 1;
-    }
-    std::string normal;
-    for (const std::string_view part : parts) {
-        normal += '/';
-        normal += part;
     }
     const bool names_folder = absolute.ends_with('/') || absolute.ends_with("/.") ||
                               absolute.ends_with("/..");

@@ -43,13 +43,18 @@ void release(TextRecordFile& file) {
 }
 
 // The report name as typed: it ends at a NUL, as the system sees a name; then
-// the blanks on either side are not part of it.
+// the blanks on either side are not part of it. The name is mostly padding,
+// so the trailing blanks are skipped eight at a time.
 std::string_view typed_name(const FieldText& name) {
     std::string_view v = name.view();
     v = v.substr(0, v.find('\0'));
-    const std::size_t first = v.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return v.substr(first, v.find_last_not_of(' ') - first + 1);
+    constexpr std::string_view eight_blanks = "        ";
+    while (v.size() >= eight_blanks.size() && v.ends_with(eight_blanks)) {
+        v.remove_suffix(eight_blanks.size());
+    }
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    return v;
 }
 
 // Opens `os_name` for `unit`, taking over whatever `file` or another record
@@ -67,6 +72,7 @@ void connect(TextRecordFile& file, int unit, const std::string& os_name) {
     file.open = true;
     file.truncate_pending = false;
     file.record.clear();
+    file.record.reserve(text_record_width + line_end.size());
     file.fresh = true;
     file.last_item = TextItemKind::none;
     open_units().push_back(&file);
@@ -168,9 +174,13 @@ void open_append(TextRecordFile& file, int unit, const FieldText& name) {
 void write_formatted(TextRecordFile& file, RecordFormat format,
                      std::span<const FieldValue> values) {
     connect_if_needed(file);
-    std::string record = format_record(format, values);
-    record += line_end;
-    write_record(file, record);
+    // Built in the record buffer, which no text record occupies between calls,
+    // so that adding the line end needs no second allocation.
+    const std::string formatted = format_record(format, values);
+    file.record.assign(formatted);
+    file.record += line_end;
+    write_record(file, file.record);
+    file.record.clear();
 }
 
 void write_text_record(TextRecordFile& file, std::span<const TextItem> items) {
