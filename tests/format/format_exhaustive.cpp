@@ -1,8 +1,8 @@
 // Renders every 32-bit pattern under ES10.2, F10.3, F10.1 and F4.1 and compares
 // each field with the C library's exact conversion (NaNs with the NaN text).
 // Usage: format_exhaustive [first_block [end_block]] with blocks of 2^24
-// patterns, 0..256; prints progress and ends with a summary line. Exit status
-// 1 when any field differs.
+// magnitudes (each with both signs), 0..128; prints progress and ends with a
+// summary line. Exit status 1 when any field differs.
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -30,7 +30,7 @@ constexpr Descriptor descriptors[] = {
     {"ES10.2", true, 10, 2}, {"F10.3", false, 10, 3}, {"F10.1", false, 10, 1}, {"F4.1", false, 4, 1}};
 
 constexpr std::uint32_t block_bits = 24;
-constexpr std::uint32_t block_count = 256;
+constexpr std::uint32_t block_count = 128;  // of magnitudes 0..7FFFFFFF
 constexpr int thread_count = 2;
 
 std::mutex print_mutex;
@@ -51,31 +51,38 @@ void report_difference(std::uint32_t bits, const Descriptor& d, const std::strin
     std::fflush(stdout);
 }
 
+// One block is 2^24 magnitudes, each checked with both signs: the reference
+// converts |value| once and lays out both fields.
 void check_block(std::uint32_t block, Totals& totals) {
     char field[16];
-    std::uint64_t differences = 0;
     const std::uint64_t first = std::uint64_t{block} << block_bits;
     const std::uint64_t end = first + (std::uint64_t{1} << block_bits);
     for (std::uint64_t pattern = first; pattern < end; ++pattern) {
-        const auto bits = static_cast<std::uint32_t>(pattern);
-        const float value = std::bit_cast<float>(bits);
+        const auto positive_bits = static_cast<std::uint32_t>(pattern);
+        const std::uint32_t negative_bits = positive_bits | 0x80000000u;
         for (const Descriptor& d : descriptors) {
-            if (d.scientific) {
-                tolvane::render_scientific(value, d.width, d.digits, field);
-            } else {
-                tolvane::render_fixed(value, d.width, d.digits, field);
-            }
-            const std::string expected = d.scientific ? tolvane::testing::reference_scientific(value, d.width, d.digits)
-                                                      : tolvane::testing::reference_fixed(value, d.width, d.digits);
-            if (expected.compare(0, std::string::npos, field, static_cast<std::size_t>(d.width)) != 0) {
-                const std::uint64_t count = totals.differences.fetch_add(1) + 1;
-                ++differences;
-                report_difference(bits, d, std::string(field, static_cast<std::size_t>(d.width)), expected, count);
+            const tolvane::testing::SignedFields expected =
+                d.scientific ? tolvane::testing::reference_scientific_both_signs(
+                                   std::bit_cast<float>(positive_bits), d.width, d.digits)
+                             : tolvane::testing::reference_fixed_both_signs(std::bit_cast<float>(positive_bits),
+                                                                            d.width, d.digits);
+            for (const std::uint32_t bits : {positive_bits, negative_bits}) {
+                const float value = std::bit_cast<float>(bits);
+                if (d.scientific) {
+                    tolvane::render_scientific(value, d.width, d.digits, field);
+                } else {
+                    tolvane::render_fixed(value, d.width, d.digits, field);
+                }
+                const std::string& reference = bits == positive_bits ? expected.positive : expected.negative;
+                if (reference.compare(0, std::string::npos, field, static_cast<std::size_t>(d.width)) != 0) {
+                    const std::uint64_t count = totals.differences.fetch_add(1) + 1;
+                    report_difference(bits, d, std::string(field, static_cast<std::size_t>(d.width)), reference,
+                                      count);
+                }
             }
         }
     }
-    totals.fields.fetch_add((end - first) * std::size(descriptors));
-    (void)differences;
+    totals.fields.fetch_add(2 * (end - first) * std::size(descriptors));
 }
 
 }  // namespace
@@ -85,14 +92,14 @@ int main(int argc, char** argv) {
     const std::uint32_t end_block =
         argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : block_count;
     if (first_block > end_block || end_block > block_count) {
-        std::fprintf(stderr, "usage: format_exhaustive [first_block [end_block]] (blocks 0..256)\n");
+        std::fprintf(stderr, "usage: format_exhaustive [first_block [end_block]] (blocks 0..128)\n");
         return 2;
     }
     Totals totals;
     totals.next_block = first_block;
     const auto start = std::chrono::steady_clock::now();
     const std::uint32_t blocks = end_block - first_block;
-    std::printf("checking patterns %08llX..%08llX under ES10.2, F10.3, F10.1, F4.1 with %d threads\n",
+    std::printf("checking magnitudes %08llX..%08llX with both signs under ES10.2, F10.3, F10.1, F4.1 with %d threads\n",
                 static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
                 static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
     std::fflush(stdout);
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
     const std::uint64_t differences = totals.differences.load();
     std::printf("SUMMARY: %llu fields of %llu patterns checked, %llu differences, %.0f s\n",
                 static_cast<unsigned long long>(totals.fields.load()),
-                static_cast<unsigned long long>(std::uint64_t{blocks} << block_bits),
+                static_cast<unsigned long long>(std::uint64_t{blocks} << (block_bits + 1)),
                 static_cast<unsigned long long>(differences), seconds);
     return differences == 0 ? 0 : 1;
 }

@@ -32,30 +32,11 @@ bool all_zero_digits(const char* text) {
     return true;
 }
 
-}  // namespace
-
-std::string reference_fixed(float value, int width, int digits) {
-    if (!std::isfinite(value)) return non_finite_field(value, width);
-    const double magnitude = std::fabs(static_cast<double>(value));
-    // An integer part of more than w digits cannot fit, whatever the rounding;
-    // saves the long conversions.
-    if (width <= 22 && magnitude >= exact_pow10[width]) return std::string(width, '*');
-    // Below half a unit of the last decimal the digits are all zero. Rounding
-    // to double is monotonic and 1 is a double, so a product below 1 means an
-    // exact product below 1.
-    if (digits <= 22 && magnitude * (2 * exact_pow10[digits]) < 1.0) {
-        std::string zeros = "." + std::string(digits, '0');
-        return right_justified(static_cast<int>(zeros.size()) < width ? "0" + zeros : zeros, width);
-    }
-    char converted[640];
-    std::snprintf(converted, sizeof converted, "%.*f", digits, magnitude);
-    const bool minus = std::signbit(value) && !all_zero_digits(converted);
-    const char* point = std::strchr(converted, '.');
-    std::string integer_part(converted, point ? static_cast<std::size_t>(point - converted) : std::strlen(converted));
-    std::string fraction = point ? std::string(point + 1) : std::string();
+// The zero integer part is dropped when the field has no column left for it.
+std::string fixed_field(const std::string& integer_part, const std::string& fraction, bool minus, int width) {
     std::string text = minus ? "-" : "";
     if (integer_part == "0") {
-        std::string without_zero = text + "." + fraction;
+        const std::string without_zero = text + "." + fraction;
         text = static_cast<int>(without_zero.size()) < width ? text + "0." + fraction : without_zero;
     } else {
         text += integer_part + "." + fraction;
@@ -63,12 +44,44 @@ std::string reference_fixed(float value, int width, int digits) {
     return right_justified(text, width);
 }
 
-std::string reference_scientific(float value, int width, int digits) {
-    if (!std::isfinite(value)) return non_finite_field(value, width);
+}  // namespace
+
+SignedFields reference_fixed_both_signs(float value, int width, int digits) {
+    if (!std::isfinite(value)) {
+        const float magnitude = std::fabs(value);
+        return {non_finite_field(magnitude, width), non_finite_field(-magnitude, width)};
+    }
+    const double magnitude = std::fabs(static_cast<double>(value));
+    // An integer part of more than w digits cannot fit, whatever the rounding;
+    // saves the long conversions.
+    if (width <= 22 && magnitude >= exact_pow10[width]) return {std::string(width, '*'), std::string(width, '*')};
+    // Below half a unit of the last decimal the digits are all zero. Rounding
+    // to double is monotonic and 1 is a double, so a product below 1 means an
+    // exact product below 1.
+    if (digits <= 22 && magnitude * (2 * exact_pow10[digits]) < 1.0) {
+        const std::string field = fixed_field("0", std::string(digits, '0'), false, width);
+        return {field, field};
+    }
+    char converted[640];
+    std::snprintf(converted, sizeof converted, "%.*f", digits, magnitude);
+    const char* point = std::strchr(converted, '.');
+    const std::string integer_part(converted,
+                                   point ? static_cast<std::size_t>(point - converted) : std::strlen(converted));
+    const std::string fraction = point ? std::string(point + 1) : std::string();
+    const bool minus_due = !all_zero_digits(converted);
+    return {fixed_field(integer_part, fraction, false, width), fixed_field(integer_part, fraction, minus_due, width)};
+}
+
+SignedFields reference_scientific_both_signs(float value, int width, int digits) {
+    if (!std::isfinite(value)) {
+        const float magnitude = std::fabs(value);
+        return {non_finite_field(magnitude, width), non_finite_field(-magnitude, width)};
+    }
     const double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0) {
-        std::string tail = "." + std::string(digits, '0') + "E+00";
-        return right_justified(static_cast<int>(tail.size()) < width ? "0" + tail : tail, width);
+        const std::string tail = "." + std::string(digits, '0') + "E+00";
+        const std::string field = right_justified(static_cast<int>(tail.size()) < width ? "0" + tail : tail, width);
+        return {field, field};
     }
     char converted[640];
     std::snprintf(converted, sizeof converted, "%.*e", digits, magnitude);
@@ -78,8 +91,19 @@ std::string reference_scientific(float value, int width, int digits) {
     if (mantissa.find('.') == std::string::npos) mantissa += ".";
     char exponent_text[16];
     std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    const bool minus = std::signbit(value);  // a nonzero value never rounds to zero digits here
-    return right_justified((minus ? "-" : "") + mantissa + exponent_text, width);
+    // A nonzero value never rounds to zero digits here, so the minus is always due.
+    const std::string text = mantissa + exponent_text;
+    return {right_justified(text, width), right_justified("-" + text, width)};
+}
+
+std::string reference_fixed(float value, int width, int digits) {
+    SignedFields fields = reference_fixed_both_signs(value, width, digits);
+    return std::signbit(value) ? fields.negative : fields.positive;
+}
+
+std::string reference_scientific(float value, int width, int digits) {
+    SignedFields fields = reference_scientific_both_signs(value, width, digits);
+    return std::signbit(value) ? fields.negative : fields.positive;
 }
 
 }  // namespace tolvane::testing

@@ -11,4 +11,12 @@ namespace tolvane::testing {
 std::string reference_fixed(float value, int width, int digits);
 std::string reference_scientific(float value, int width, int digits);
 
+// The fields of +|value| and -|value| from one conversion of |value|.
+struct SignedFields {
+    std::string positive;
+    std::string negative;
+};
+SignedFields reference_fixed_both_signs(float value, int width, int digits);
+SignedFields reference_scientific_both_signs(float value, int width, int digits);
+
 }  // namespace tolvane::testing
