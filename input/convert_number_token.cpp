@@ -1,6 +1,5 @@
 #include "input/convert_number_token.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -8,7 +7,7 @@
 #include <limits>
 
 #include "input/decimal_powers.h"
-#include "input/number_token.h"
+#include "input/number_characters.h"
 
 namespace tolvane {
 
@@ -34,9 +33,6 @@ constexpr double two_to_149 = 0x1p+149;
 
 constexpr std::array<double, digits_per_group + 1> small_powers_of_ten = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
 
 float signed_value(float magnitude, bool negative) { return negative ? -magnitude : magnitude; }
 
@@ -64,7 +60,7 @@ ExponentDigits read_exponent_digits(std::string_view token, std::size_t i) {
     if (i == token.size()) return result;
     for (; i < token.size(); ++i) {
         const char c = token[i];
-        if (!is_digit(c)) return result;
+        if (!is_digit_character(c)) return result;
         if (result.significant_digits == 0 && c == '0') continue;
         ++result.significant_digits;
         if (result.significant_digits <= exponent_digits_max) {
@@ -75,15 +71,25 @@ ExponentDigits read_exponent_digits(std::string_view token, std::size_t i) {
     return result;
 }
 
-// D: the kept digits joined nine at a time, every product and sum rounded to
-// double.
-double join_digit_groups(const std::array<char, kept_digits_max>& digits, int count) {
+// D for more than nine significant digits: the first 27 of them (the rest
+// dropped, not rounded), cut into groups of nine from the left, the last group
+// possibly shorter; the groups joined with every product and every sum
+// rounded to double. `digit` points at the first significant digit and the
+// mantissa ends at `end`; a point among the digits is passed over.
+double join_digit_groups(const char* digit, const char* end) {
     double joined = 0.0;
-    for (int start = 0; start < count; start += digits_per_group) {
-        const int length = std::min(digits_per_group, count - start);
+    int kept = 0;
+    while (kept < kept_digits_max && digit != end) {
         std::uint32_t group = 0;
-        for (int j = 0; j < length; ++j) group = group * 10 + static_cast<std::uint32_t>(digits[start + j] - '0');
-        if (start == 0) {
+        int length = 0;
+        for (; length < digits_per_group && kept < kept_digits_max && digit != end; ++digit) {
+            if (*digit == '.') continue;
+            group = group * 10 + static_cast<std::uint32_t>(*digit - '0');
+            ++length;
+            ++kept;
+        }
+        if (length == 0) break;
+        if (kept == length) {
             joined = group;
         } else {
             const double shifted = joined * small_powers_of_ten[length];
@@ -124,32 +130,42 @@ NumberConversion round_to_float(double v, bool negative) {
 NumberConversion convert_number_token(std::string_view token) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < token.size() && is_sign(token[i])) {
+    if (i < token.size() && is_sign_character(token[i])) {
         negative = token[i] == '-';
         ++i;
     }
 
-    // Mantissa: digits with at most one point. Zeros before the first nonzero
-    // digit are not significant on either side of the point.
-    std::array<char, kept_digits_max> kept{};
-    int significant = 0;       // n
-    int after_point = 0;       // k
+    // Mantissa: digits with at most one point. Zeros before the first
+    // nonzero digit are not significant, on either side of the point. Up to
+    // nine significant digits (nearly every number typed) form D directly.
+    const char* const end = token.data() + token.size();
+    const char* p = token.data() + i;
+    const char* first_significant = nullptr;
+    std::uint32_t leading_digits = 0;  // the first nine significant digits
+    int significant = 0;               // n
+    int after_point = 0;               // k
     int mantissa_digits = 0;
     bool seen_point = false;
-    for (; i < token.size(); ++i) {
-        const char c = token[i];
-        if (c == '.' && !seen_point) {
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (is_digit_character(c)) {
+            ++mantissa_digits;
+            after_point += seen_point;
+            if (significant == 0) {
+                if (c == '0') continue;
+                first_significant = p;
+            }
+            if (significant < digits_per_group) leading_digits = leading_digits * 10 + static_cast<std::uint32_t>(c - '0');
+            ++significant;
+        } else if (c == '.' && !seen_point) {
             seen_point = true;
-            continue;
+        } else {
+            break;
         }
-        if (!is_digit(c)) break;
-        ++mantissa_digits;
-        if (seen_point) ++after_point;
-        if (significant == 0 && c == '0') continue;
-        if (significant < kept_digits_max) kept[static_cast<std::size_t>(significant)] = c;
-        ++significant;
     }
     if (mantissa_digits == 0) return form_error();
+    const char* const mantissa_end = p;
+    i = static_cast<std::size_t>(p - token.data());
 
     // Exponent: a letter alone, a letter and digits, a letter, a sign and
     // digits, or a sign right after the mantissa and digits.
@@ -159,13 +175,13 @@ NumberConversion convert_number_token(std::string_view token) {
         if (is_exponent_letter(token[i])) {
             ++i;
             if (i < token.size()) {
-                if (is_sign(token[i])) {
+                if (is_sign_character(token[i])) {
                     exponent_negative = token[i] == '-';
                     ++i;
                 }
                 exponent = read_exponent_digits(token, i);
             }
-        } else if (is_sign(token[i])) {
+        } else if (is_sign_character(token[i])) {
             exponent_negative = token[i] == '-';
             exponent = read_exponent_digits(token, i + 1);
         } else {
@@ -175,22 +191,25 @@ NumberConversion convert_number_token(std::string_view token) {
     }
 
     if (significant == 0) return {READ_OK, signed_value(0.0f, negative)};
-
     if (exponent.significant_digits > exponent_digits_max) {
         return exponent_negative ? too_small(negative) : too_large(negative);
     }
     const int x = exponent_negative ? -exponent.value : exponent.value;
     int g = x - after_point;
+    if (significant <= digits_per_group) return convert_short_decimal(negative, leading_digits, significant, g);
+
     if (g + significant > largest_decimal_magnitude) return too_large(negative);
     if (g + significant < smallest_decimal_magnitude) return too_small(negative);
+    // Digits beyond the kept ones are dropped, not rounded.
+    if (significant > kept_digits_max) g += significant - kept_digits_max;
+    return round_to_float(scale(join_digit_groups(first_significant, mantissa_end), g), negative);
+}
 
-    int kept_count = significant;
-    if (significant > kept_digits_max) {
-        g += significant - kept_digits_max;
-        kept_count = kept_digits_max;
-    }
-    const double joined = join_digit_groups(kept, kept_count);
-    return round_to_float(scale(joined, g), negative);
+NumberConversion convert_short_decimal(bool negative, std::uint32_t digits, int significant, int g) {
+    if (significant == 0) return {READ_OK, signed_value(0.0f, negative)};
+    if (g + significant > largest_decimal_magnitude) return too_large(negative);
+    if (g + significant < smallest_decimal_magnitude) return too_small(negative);
+    return round_to_float(scale(static_cast<double>(digits), g), negative);
 }
 
 }  // namespace tolvane

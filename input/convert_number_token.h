@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "input/read_free_form_real.h"
@@ -20,5 +21,11 @@ struct NumberConversion {
 // then rounded once more to 32 bits, which keeps results identical to the
 // values this program has always read.
 NumberConversion convert_number_token(std::string_view token);
+
+// The same conversion from the parts of a well-formed token with at most
+// nine significant digits and at most six exponent digits: the sign, the
+// significant digits as an integer (`digits`, `significant` of them, 0 for a
+// zero), and g such that the value is digits x 10^g.
+NumberConversion convert_short_decimal(bool negative, std::uint32_t digits, int significant, int g);
 
 }  // namespace tolvane

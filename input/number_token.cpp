@@ -2,22 +2,9 @@
 
 #include <cstdint>
 
+#include "input/number_characters.h"
+
 namespace tolvane {
-
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_sign(char c) { return c == '+' || c == '-'; }
-
-}  // namespace
-
-bool is_number_terminator(char c) {
-    return c == ' ' || c == '\t' || c == ',' || c == '/' || c == ')' || c == '*';
-}
-
-bool is_exponent_letter(char c) {
-    return c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q';
-}
 
 NumberTokenScan scan_number_token(const FieldText& field, std::size_t start) {
     // digit_needed: no digit since the start or since the last sign.
@@ -27,23 +14,29 @@ NumberTokenScan scan_number_token(const FieldText& field, std::size_t start) {
     bool seen_point = false;
     bool seen_exponent_letter = false;
     std::size_t i = start;
-    for (; i < FieldText::size && !is_number_terminator(field[i]); ++i) {
-        const char c = field[i];
-        if (is_digit(c)) {
-            digit_needed = false;
-            sign_pending = false;
-        } else if (is_sign(c)) {
-            if (sign_pending) return {i, false};
-            digit_needed = true;
-            sign_pending = true;
-        } else if (c == '.') {
-            if (seen_point) return {i, false};
-            seen_point = true;
-        } else if (is_exponent_letter(c)) {
-            if (seen_exponent_letter || digit_needed) return {i, false};
-            seen_exponent_letter = true;
-        } else {
-            return {i, false};
+    for (; i < FieldText::size; ++i) {
+        switch (number_character_class(field[i])) {
+            case digit_character:
+                digit_needed = false;
+                sign_pending = false;
+                break;
+            case sign_character:
+                if (sign_pending) return {i, false};
+                digit_needed = true;
+                sign_pending = true;
+                break;
+            case point_character:
+                if (seen_point) return {i, false};
+                seen_point = true;
+                break;
+            case exponent_letter_character:
+                if (seen_exponent_letter || digit_needed) return {i, false};
+                seen_exponent_letter = true;
+                break;
+            case terminator_character:
+                return {i, !digit_needed};
+            default:
+                return {i, false};
         }
     }
     return {i, !digit_needed};
@@ -52,7 +45,7 @@ NumberTokenScan scan_number_token(const FieldText& field, std::size_t start) {
 bool is_repeat_count(std::string_view token) {
     std::size_t i = 0;
     bool negative = false;
-    if (i < token.size() && is_sign(token[i])) {
+    if (i < token.size() && is_sign_character(token[i])) {
         negative = token[i] == '-';
         ++i;
     }
@@ -62,7 +55,7 @@ bool is_repeat_count(std::string_view token) {
     constexpr std::int64_t limit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     for (; i < token.size(); ++i) {
-        if (!is_digit(token[i])) return false;
+        if (!is_digit_character(token[i])) return false;
         magnitude = magnitude * 10 + (token[i] - '0');
         if (magnitude > limit) magnitude = limit + 1;
     }

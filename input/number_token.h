@@ -13,13 +13,6 @@ struct NumberTokenScan {
     bool well_formed;  // false: the value is a syntax error
 };
 
-// Blank, tab, comma, slash, right parenthesis and asterisk end a number (as
-// does the end of the field). Carriage return and line feed do not: inside or
-// right after a number they are invalid characters.
-bool is_number_terminator(char c);
-
-bool is_exponent_letter(char c);
-
 // Scans the token starting at `start` up to its terminator. The checks are
 // made left to right so the first offending character decides; a token that
 // does not end with a digit after its last sign (or has no digit) fails.

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "input/convert_number_token.h"
+#include "input/number_characters.h"
 #include "input/number_token.h"
+#include "input/short_decimal.h"
 
 namespace tolvane {
 
@@ -17,7 +19,7 @@ bool is_skipped_before_value(char c) { return c == ' ' || c == '\t' || c == '\n'
 // Between the parts of a parenthesised pair carriage returns are allowed too.
 bool is_pair_separator(char c) { return is_skipped_before_value(c) || c == '\r'; }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 
 bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 
@@ -29,7 +31,7 @@ std::size_t skip(const FieldText& field, std::size_t pos, bool (*skipped)(char))
 }
 
 std::size_t skip_digits(const FieldText& field, std::size_t pos) {
-    while (pos < field_end && is_digit(field[pos])) ++pos;
+    while (pos < field_end && is_digit_character(field[pos])) ++pos;
     return pos;
 }
 
@@ -100,41 +102,54 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
         if (pos == field_end) return READ_END_OF_FIELD;
 
         const char first = field[pos];
-        if (first == ',' || first == '/') return READ_OK;  // null value, end of input
-        if (is_logical_letter(first)) {
-            target = logical_value(first);
-            return READ_OK;
-        }
-        if (first == '.' && pos + 1 < field_end && is_logical_letter(field[pos + 1])) {
-            target = logical_value(field[pos + 1]);
-            return READ_OK;
-        }
-        if (first == '"' || first == '\'') return read_quoted_string(field, pos);
-        if (first == ')') return READ_SYNTAX_ERROR;
-        if (first == '(') {
-            if (in_pair) return READ_SYNTAX_ERROR;
-            in_pair = true;
-            ++pos;
-            continue;
-        }
-
-        const NumberTokenScan scan = scan_number_token(field, pos);
-        if (!scan.well_formed) return READ_SYNTAX_ERROR;
-        const std::string_view token = field.view().substr(pos, scan.end - pos);
-
-        if (scan.end < field_end && field[scan.end] == '*') {
-            // The count itself is used for nothing; only its form matters.
-            if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
-            pos = scan.end + 1;
-            if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
-            in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
-            continue;
+        switch (first) {
+            case ',':  // null value
+            case '/':  // end of input
+                return READ_OK;
+            case 'T': case 't': case 'F': case 'f':
+                target = logical_value(first);
+                return READ_OK;
+            case '.':
+                if (pos + 1 < field_end && is_logical_letter(field[pos + 1])) {
+                    target = logical_value(field[pos + 1]);
+                    return READ_OK;
+                }
+                break;  // a number
+            case '"': case '\'':
+                return read_quoted_string(field, pos);
+            case ')':
+                return READ_SYNTAX_ERROR;
+            case '(':
+                if (in_pair) return READ_SYNTAX_ERROR;
+                in_pair = true;
+                ++pos;
+                continue;
+            default:
+                break;  // a number
         }
 
-        const NumberConversion conversion = convert_number_token(token);
+        NumberConversion conversion;
+        std::size_t token_end;
+        if (!read_short_decimal(field, pos, conversion, token_end)) {
+            const NumberTokenScan scan = scan_number_token(field, pos);
+            if (!scan.well_formed) return READ_SYNTAX_ERROR;
+            const std::string_view token(field.chars.data() + pos, scan.end - pos);
+
+            if (scan.end < field_end && field[scan.end] == '*') {
+                // The count itself is used for nothing; only its form matters.
+                if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
+                pos = scan.end + 1;
+                if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
+                in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
+                continue;
+            }
+            conversion = convert_number_token(token);
+            token_end = scan.end;
+        }
+
         target = conversion.value;
         if (!in_pair || conversion.status != READ_OK) return conversion.status;
-        return check_pair_closing(field, scan.end);
+        return check_pair_closing(field, token_end);
     }
 }
 

@@ -11,7 +11,10 @@
 #include <string_view>
 
 #include "input/field_text.h"
+#include "input/convert_number_token.h"
+#include "input/number_token.h"
 #include "input/read_free_form_real.h"
+#include "input/short_decimal.h"
 
 namespace {
 
@@ -76,6 +79,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(status == tolvane::READ_OK && std::bit_cast<std::uint32_t>(first) == 0u);
         }
         if (c == ')') require(status == tolvane::READ_SYNTAX_ERROR && !stored);
+    }
+
+    // The single-pass reading of short decimals must agree with the general
+    // scan and conversion wherever it takes a token, from every place a token
+    // can start (the field's start or after a character no number holds).
+    for (std::size_t start = 0; start < FieldText::size; ++start) {
+        if (start > 0 && std::string_view("0123456789+-.eEdDqQ").find(text[start - 1]) != std::string_view::npos) {
+            continue;
+        }
+        tolvane::NumberConversion fast{};
+        std::size_t fast_end = 0;
+        if (!tolvane::read_short_decimal(*field, start, fast, fast_end)) continue;
+        const tolvane::NumberTokenScan scan = tolvane::scan_number_token(*field, start);
+        require(scan.well_formed && scan.end == fast_end);
+        require(scan.end == FieldText::size || (*field)[scan.end] != '*');
+        const tolvane::NumberConversion general =
+            tolvane::convert_number_token(text.substr(start, scan.end - start));
+        require(general.status == fast.status);
+        require(std::bit_cast<std::uint32_t>(general.value) == std::bit_cast<std::uint32_t>(fast.value));
     }
 
     field->~FieldText();
