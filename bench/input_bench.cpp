@@ -4,10 +4,12 @@
 // counts, D exponents or logical words, so they get the plain equivalent).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "input/field_text.h"
 #include "input/read_free_form_real.h"
@@ -69,9 +71,21 @@ void strtof_bench(benchmark::State& state) {
     }
 }
 
-BENCHMARK(read_free_form_real_bench)->DenseRange(0, typical_inputs.size() - 1);
-BENCHMARK(from_chars_bench)->DenseRange(0, typical_inputs.size() - 1);
-BENCHMARK(strtof_bench)->DenseRange(0, typical_inputs.size() - 1);
+// The machine is shared, so every case is repeated and the fastest
+// repetition, the one least disturbed by other work, is the one to compare.
+double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+void typical_cases(benchmark::internal::Benchmark* bench) {
+    bench->DenseRange(0, typical_inputs.size() - 1)
+        ->Repetitions(12)
+        ->MinTime(0.05)
+        ->ComputeStatistics("min", fastest)
+        ->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(read_free_form_real_bench)->Apply(typical_cases);
+BENCHMARK(from_chars_bench)->Apply(typical_cases);
+BENCHMARK(strtof_bench)->Apply(typical_cases);
 
 }  // namespace
 
