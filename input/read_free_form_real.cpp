@@ -19,8 +19,6 @@ bool is_skipped_before_value(char c) { return c == ' ' || c == '\t' || c == '\n'
 // Between the parts of a parenthesised pair carriage returns are allowed too.
 bool is_pair_separator(char c) { return is_skipped_before_value(c) || c == '\r'; }
 
-
-
 bool is_logical_letter(char c) { return c == 'T' || c == 't' || c == 'F' || c == 'f'; }
 
 float logical_value(char letter) { return letter == 'T' || letter == 't' ? -1.0f : 0.0f; }

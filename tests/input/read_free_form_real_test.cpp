@@ -319,6 +319,14 @@ TEST(ReadFreeFormReal, ZerosAndExponentRange) {
         {"-1e-45", READ_OK, 0x80000001u},
         {"1.401298464324817070923729583289916e-45", READ_OK, 0x00000001u},
         {"1.40129846e-45", READ_OK, 0x00000001u},
+        // The extremes of the scale: 10^38 and the smallest scales of the two-step path.
+        {"1" + std::string(38, '0'), READ_OK, stored(1e38f)},
+        {"99e-47", READ_OK, 0x00000001u},
+        {"12e-47", READ_OK, 0x00000000u},
+        {"999999999999999999999999999e-72", READ_OK, 0x00000001u},
+        {"9999999999999999999999999999e-73", READ_OK, 0x00000001u},
+        {"-" + std::string(27, '9') + "e-71", READ_OK, 0x80000007u},
+        {"." + std::string(44, '0') + std::string(40, '7'), READ_OK, 0x00000006u},
     });
 }
 
