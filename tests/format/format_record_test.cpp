@@ -56,5 +56,11 @@ TEST(FormatRecord, AFieldThatDoesNotFitLeavesTheRestOfTheRecordAlone) {
     EXPECT_EQ(format_record(list, values), "**/ 1.2");
 }
 
+TEST(FormatRecord, MissingOrMismatchedValueShowsAsAsterisksInsteadOfEndingTheProgram) {
+    constexpr std::array<EditDescriptor, 3> list = {F(4, 1), lit("|"), I(3)};
+    const std::vector<FieldValue> values = {std::int32_t{5}};
+    EXPECT_EQ(format_record(list, values), "****|***");
+}
+
 }  // namespace
 }  // namespace tolvane
