@@ -109,17 +109,22 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
 TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
     const std::string banner = banner_bytes(dir);
     const std::string path = dir / "limited.txt";
-    // The file may grow to the end of the banner and not a byte more.
-    const auto outcome = press_in_child(path, [&] {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{banner.size(), banner.size()};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    });
-    EXPECT_EQ(outcome.status, 38);
-    EXPECT_EQ(outcome.error_output,
-              expected_error_output(38, "error during write, unit 10, file " + path));
-    EXPECT_EQ(file_contents(path), banner);
-    EXPECT_EQ(file_contents(trace_path), trace_record);
+    // The file may grow to the end of the banner, or five bytes further: then
+    // the next record is written in part (a short write), and the attempt to
+    // write its rest is refused, as on a disk that fills up.
+    for (const std::size_t room : {std::size_t{0}, std::size_t{5}}) {
+        std::filesystem::remove(path);
+        const auto outcome = press_in_child(path, [&] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{banner.size() + room, banner.size() + room};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        EXPECT_EQ(outcome.status, 38);
+        EXPECT_EQ(outcome.error_output,
+                  expected_error_output(38, "error during write, unit 10, file " + path));
+        EXPECT_EQ(file_contents(path), banner + std::string(" Tolvane version 2.3").substr(0, room));
+        EXPECT_EQ(file_contents(trace_path), trace_record);
+    }
 }
 
 TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
