@@ -1,5 +1,6 @@
 #include "app/run_command.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -38,8 +39,10 @@ FieldText read_field(const DialogRecord& record, int id) {
 
 void show_concentration(DialogRecord& record, float concentration) {
     const FieldValue value = concentration;
+    // The ten columns, with the leading blanks moved to the end and dropped.
     const std::string rendered = format_record(result_format, {&value, 1});
-    dialog_set_text(record, IDC_RESULT, left_adjusted(field_text_from(rendered)));
+    const std::string_view text = rendered;
+    dialog_set_text(record, IDC_RESULT, text.substr(std::min(text.find_first_not_of(' '), text.size())));
 }
 
 }  // namespace

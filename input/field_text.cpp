@@ -1,6 +1,8 @@
 #include "input/field_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tolvane {
 
@@ -16,9 +18,18 @@ bool is_blank(const FieldText& field) {
 }
 
 std::string_view trim_trailing_blanks(const FieldText& field) {
-    std::string_view v = field.view();
-    const std::size_t last = v.find_last_not_of(' ');
-    return last == std::string_view::npos ? v.substr(0, 0) : v.substr(0, last + 1);
+    // Most of a field is padding: skip it eight blanks at a time.
+    constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+    const char* data = field.chars.data();
+    std::size_t end = FieldText::size;
+    while (end >= sizeof eight_blanks) {
+        std::uint64_t word;
+        std::memcpy(&word, data + end - sizeof word, sizeof word);
+        if (word != eight_blanks) break;
+        end -= sizeof word;
+    }
+    while (end > 0 && data[end - 1] == ' ') --end;
+    return {data, end};
 }
 
 std::string_view left_adjusted(const FieldText& field) {
