@@ -99,8 +99,10 @@ double join_digit_groups(const char* digit, const char* end) {
     return joined;
 }
 
-// V = D x 10^g. Below 10^-46 the nearest double to 10^g would lose precision
-// (or vanish), so the scaling is done in two steps.
+// V = D x 10^g, rounded to double. Below 10^-46 the scaling goes in two
+// rounded steps, first to within 10^-66 (or 10^-85 for the very smallest
+// scales) of the value and then by that power; the results of tiny inputs
+// depend on it, so it stays this way.
 double scale(double joined, int g) {
     if (g >= smallest_direct_power) return joined * nearest_power_of_ten(g);
     const int m = g >= -66 ? 66 : 85;
@@ -155,7 +157,9 @@ NumberConversion convert_number_token(std::string_view token) {
                 if (c == '0') continue;
                 first_significant = p;
             }
-            if (significant < digits_per_group) leading_digits = leading_digits * 10 + static_cast<std::uint32_t>(c - '0');
+            if (significant < digits_per_group) {
+                leading_digits = leading_digits * 10 + static_cast<std::uint32_t>(c - '0');
+            }
             ++significant;
         } else if (c == '.' && !seen_point) {
             seen_point = true;
