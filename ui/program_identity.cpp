@@ -1,7 +1,10 @@
 #include "ui/program_identity.h"
 
 #include <QApplication>
+#include <QPixmap>
 #include <QString>
+
+#include "ui/resources/tolvane3_icon.xpm"
 
 namespace tolvane {
 namespace {
@@ -13,7 +16,9 @@ QString latin1(std::string_view text) {
 }  // namespace
 
 QIcon program_icon() {
-    return QIcon(QStringLiteral(":/icons/TOLVANE3.png"));
+    // Built into the program as pixel data: reading an image file would make
+    // Qt load its image plugins at every start.
+    return QIcon(QPixmap(tolvane3_icon));
 }
 
 void apply_program_identity() {

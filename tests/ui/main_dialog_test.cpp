@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -215,8 +216,9 @@ TEST_F(MainDialog, EnterOrSpaceOnAFocusedButtonClicksIt) {
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_TRUE(test::reactivate(dialog));
         dialog.control_widget(IDC_EXIT)->setFocus();
+        const QPointer<DialogWindow> window(&dialog);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
     });
     EXPECT_EQ(status, 0);
 }
@@ -237,8 +239,9 @@ TEST_F(MainDialog, ExitEndsTheLoopWithStatusZeroAfterCopyingTheTexts) {
         });
         QTest::mouseClick(dialog.control_widget(IDC_CHEMICAL), Qt::LeftButton);
         QTest::keyClicks(dialog.control_widget(IDC_CHEMICAL), "atrazine");
+        const QPointer<DialogWindow> window(&dialog);
         click(dialog, IDC_EXIT);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(chemical_at_destruction, "atrazine/101");

@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace tolvane {
@@ -17,12 +20,24 @@ TEST(ProgramIdentity, TheRunningApplicationCarriesTheVersionRecord) {
     EXPECT_EQ(QCoreApplication::organizationName(), "tolvane");
 }
 
-TEST(ProgramIdentity, TheIconIsOne32By32ImageInSixteenColours) {
-    const QImage icon(":/icons/TOLVANE3.png");
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.size(), QSize(32, 32));
-    EXPECT_LE(icon.colorCount(), 16);
-    EXPECT_GT(icon.colorCount(), 0);
+TEST(ProgramIdentity, TheIconIsOne32By32ImageInSixteenColoursLikeTheDesktopIcon) {
+    const QIcon icon = program_icon();
+    ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    EXPECT_LE(colours.size(), 16u);
+    const QImage desktop_icon = QImage(TOLVANE_DESKTOP_ICON).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(desktop_icon.size(), image.size());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ASSERT_EQ(image.pixel(x, y), desktop_icon.pixel(x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(ProgramIdentity, TheDesktopEntryStatesTheSameFacts) {

@@ -1,0 +1,136 @@
+// Start-up time to the first painted dialog and peak resident memory of
+// tolvane3, against the reference program that shows one empty QDialog, and
+// against the same reference showing one line of text (an empty dialog never
+// starts the font system, which any dialog with text must).
+// Runs alternate between the programs so that a busy machine slows all alike;
+// the counters give medians and the ratios tolvane3 / reference.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct StartUp {
+    double seconds = 0;   // from spawning to the end of the first paint
+    double peak_mb = 0;   // peak resident set size
+};
+
+long long monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+std::vector<std::string> child_environment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "TOLVANE_BENCH_FIRST_SHOW=", 25) != 0) {
+            env.emplace_back(*e);
+        }
+    }
+    env.emplace_back("QT_QPA_PLATFORM=offscreen");
+    env.emplace_back("TOLVANE_BENCH_FIRST_SHOW=1");
+    return env;
+}
+
+bool start_once(const char* program, const char* argument, StartUp& result) {
+    int out[2];
+    if (pipe(out) != 0) {
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    static const std::vector<std::string> env_strings = child_environment();
+    std::vector<char*> env;
+    for (const std::string& s : env_strings) {
+        env.push_back(const_cast<char*>(s.c_str()));
+    }
+    env.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+
+    const long long started = monotonic_ns();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return false;
+    }
+    std::string output;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    long long shown = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(output.c_str(), "first-show-ns %lld", &shown) != 1) {
+        return false;
+    }
+    result.seconds = static_cast<double>(shown - started) * 1e-9;
+    result.peak_mb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void BM_StartUpToFirstDialog(benchmark::State& state) {
+    std::vector<double> program_s, empty_s, text_s, program_mb, empty_mb, text_mb;
+    for (auto _ : state) {
+        StartUp program;
+        StartUp empty;
+        StartUp text;
+        if (!start_once(TOLVANE3_PROGRAM, nullptr, program) || !start_once(REFERENCE_PROGRAM, nullptr, empty) ||
+            !start_once(REFERENCE_PROGRAM, "--label", text)) {
+            state.SkipWithError("a child program did not report its first paint");
+            return;
+        }
+        state.SetIterationTime(program.seconds);
+        program_s.push_back(program.seconds);
+        empty_s.push_back(empty.seconds);
+        text_s.push_back(text.seconds);
+        program_mb.push_back(program.peak_mb);
+        empty_mb.push_back(empty.peak_mb);
+        text_mb.push_back(text.peak_mb);
+    }
+    state.counters["tolvane3_ms"] = median(program_s) * 1e3;
+    state.counters["empty_dialog_ms"] = median(empty_s) * 1e3;
+    state.counters["text_dialog_ms"] = median(text_s) * 1e3;
+    state.counters["time_ratio_empty"] = median(program_s) / median(empty_s);
+    state.counters["time_ratio_text"] = median(program_s) / median(text_s);
+    state.counters["tolvane3_MB"] = median(program_mb);
+    state.counters["empty_dialog_MB"] = median(empty_mb);
+    state.counters["text_dialog_MB"] = median(text_mb);
+    state.counters["memory_ratio_empty"] = median(program_mb) / median(empty_mb);
+    state.counters["memory_ratio_text"] = median(program_mb) / median(text_mb);
+}
+BENCHMARK(BM_StartUpToFirstDialog)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
