@@ -253,7 +253,7 @@ TEST(ReadFreeFormRealProperty, SinglePassShortDecimalsAgreeWithTheGeneralPath) {
     for (int i = 0; i < 400'000 / generated_case_divisor; ++i) {
         std::string token;
         switch (gen.below(3)) {
-            case 0: token = gen.repeat_of("0123456789+-.eEdDqQ", 14); break;
+            case 0: token = gen.repeat_of("0123456789+-.eEdDqQ", 14) + gen.repeat_of("*", 1); break;
             case 1: token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 10) +
                             gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 10) + gen.repeat_of("eEdDqQ", 1) +
                             gen.repeat_of("+-", 1) + gen.repeat_of("0123456789", 5); break;
