@@ -27,16 +27,13 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A free display number: no lock file and no socket.
-display=
-for n in $(seq 99 199); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n $display ]] || fail "no free display number"
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and reports it, so that parallel
+# runs never race for one.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-[[ -e /tmp/.X11-unix/X$display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+display=$(tr -dc '0-9' < "$work/display")
+[[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM FORT24
 export XDG_RUNTIME_DIR="$work/runtime"

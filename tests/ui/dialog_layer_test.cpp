@@ -1,0 +1,66 @@
+// The dialog layer's own operations, without the program around them.
+#include "ui/dialog_layer.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/control_ids.h"
+#include "ui/dialog_window.h"
+
+namespace tolvane {
+namespace {
+
+std::vector<std::pair<int, bool>> notifications;  // kind, window visible then
+
+void note_dialog_event(DialogRecord& record, int, int kind) {
+    auto* window = static_cast<QWidget*>(record.hooks.window);
+    notifications.emplace_back(kind, window != nullptr && window->isVisible());
+}
+
+TEST(DialogLayer, CreatesTheWindowTellsTheDialogOnceAndReleasesIt) {
+    notifications.clear();
+    DialogRecord record;
+    ASSERT_TRUE(dialog_load(IDD_MAIN, record));
+    dialog_set_callback(record, IDD_MAIN, note_dialog_event);
+    ASSERT_TRUE(dialog_show_modeless(record, ShowCommand::normal));
+    ASSERT_NE(record.hooks.window, nullptr);
+    EXPECT_EQ(notifications, (std::vector<std::pair<int, bool>>{{CREATED, false}}));
+    const QPointer<DialogWindow> window = static_cast<DialogWindow*>(record.hooks.window);
+    EXPECT_TRUE(window->isVisible());
+
+    // Outside a callback a text shows at once, without its trailing blanks.
+    EXPECT_TRUE(dialog_set_text(record, IDC_KOC, "  250   "));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(window->control_widget(IDC_KOC))->text(), "  250");
+    EXPECT_FALSE(dialog_set_text(record, 4242, "x"));
+
+    dialog_release(record);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(record.controls.empty());
+    EXPECT_EQ(record.hooks.window, nullptr);
+}
+
+TEST(DialogLayer, ShowsNothingForATemplateItCannotFind) {
+    DialogRecord record;
+    ASSERT_TRUE(dialog_load(IDD_MAIN, record));
+    EXPECT_FALSE(dialog_show_modeless(record, ShowCommand::normal, TemplateTable{}));
+    EXPECT_EQ(record.hooks.window, nullptr);
+    dialog_release(record);
+}
+
+TEST(DialogLayer, LeavesKeysAloneWhenNoDialogIsActive) {
+    QLineEdit other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(dialog_pretranslate(PlatformMessage{&other, &tab}));
+    EXPECT_FALSE(dialog_pretranslate(PlatformMessage{&other, &escape}));
+}
+
+}  // namespace
+}  // namespace tolvane
