@@ -53,5 +53,17 @@ TEST(FieldText, TrimAndLeftAdjustCountOnlyTheBlank) {
     }
 }
 
+TEST(FieldText, TrimFindsTheLastNonBlankAtEveryColumn) {
+    for (std::size_t column = 0; column < FieldText::size; ++column) {
+        for (char c : {'x', '\t', '\0'}) {
+            FieldText field;
+            field.chars[column] = c;
+            ASSERT_EQ(trim_trailing_blanks(field).size(), column + 1) << column;
+            ASSERT_EQ(left_adjusted(field), std::string_view(&c, 1)) << column;
+            ASSERT_FALSE(is_blank(field));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tolvane
