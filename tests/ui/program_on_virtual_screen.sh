@@ -75,7 +75,9 @@ sleep 0.3
 [[ -s $report ]] || fail "no report was written; files: $(ls "$work/run")"
 grep -q "groundwater screening cond (ppb) =   6.29E-01 " "$report" \
   || fail "the report lacks the concentration line:"$'\n'"$(cat "$report")"
-[[ $(grep -c . "$report") -gt 13 ]] || fail "the report has no banner before its run block"
+grep -q "SCREENING MODEL" "$report" || fail "the report has no banner before its run block"
+grep -q "compound A" "$report" || fail "the report lacks the chemical name typed"
+grep -q $'\r$' "$report" || fail "the report's lines do not end with CR LF"
 [[ -f "$work/run/fort.24" ]] || fail "no run trace fort.24"
 trace=$(od -An -c "$work/run/fort.24" | tr -s ' ')
 [[ $(tr -d ' \r\n' < "$work/run/fort.24") == "00" ]] || fail "unexpected run trace: $trace"
