@@ -47,10 +47,20 @@ void show_text(QWidget* widget, const QString& text) {
     }
 }
 
+// A caption bar and nothing else: no system menu, no close, minimize or
+// maximize box. A dialog with its own taskbar entry is an ordinary top-level
+// window to the desktop; a plain dialog window would be marked transient and
+// left out of the taskbar.
+Qt::WindowFlags window_flags_for(const DialogTemplate& dialog_template) {
+    const Qt::WindowType type =
+        (dialog_template.extended_style & EXTENDED_APP_WINDOW) != 0 ? Qt::Window : Qt::Dialog;
+    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(nullptr, window_flags_for(dialog_template)),
       template_(&dialog_template),
       record_(&record) {
     setWindowTitle(qstring_from_cp1252(dialog_template.caption));

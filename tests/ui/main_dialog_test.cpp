@@ -46,6 +46,8 @@ TEST_F(MainDialog, StartsWithTheDefaultOutputNameAndEmptyFields) {
         // A caption bar without system menu, close, minimize or maximize box.
         const Qt::WindowFlags flags = dialog.windowFlags();
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        // Its own taskbar entry: an ordinary top-level window, not a transient dialog.
+        EXPECT_EQ(dialog.windowType(), Qt::Window);
         EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
