@@ -108,14 +108,15 @@ bool dialog_pretranslate(const PlatformMessage& message) {
 
     switch (key->key()) {
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
+        case Qt::Key_Backtab: {
             if (!plain) {
                 return false;
             }
-            move_focus(next_tab_stop(*dialog, position,
-                                     key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier)),
-                       key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+            // Shift+Tab arrives as Backtab, on some keyboards as Tab with Shift.
+            const bool forward = key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+            move_focus(next_tab_stop(*dialog, position, forward), forward);
             return true;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!plain) {
