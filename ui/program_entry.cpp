@@ -4,6 +4,7 @@
 #include "app/run_command.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/message_loop.h"
+#include "report/text_record_file.h"
 #include "ui/dialog_layer.h"
 #include "ui/guidance.h"
 #include "ui/output_chooser.h"
@@ -43,6 +44,7 @@ int run_program(ShowCommand show_command, const TemplateTable& templates) {
     const int exit_value = run_message_loop(dialog_pretranslate);
 
     dialog_release(record);
+    close_all_files();  // the run trace stays open until the program ends
     return exit_value;
 }
 
