@@ -13,6 +13,8 @@ mkdir -p "$artifacts"
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed (see tools/debian-packages.txt)"
+    # make test installs it: under CI a missing tool is a failure, not a skip.
+    [[ -n "${CI:-}" ]] && exit 1
     exit 77
   fi
 done
