@@ -11,7 +11,8 @@ build: deps
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build
 
-run: build
+# Builds just the program (tools/run.sh), then starts it.
+run: deps
 	@tools/run.sh
 
 test: deps test-main test-asan test-fuzz
