@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <vector>
 
@@ -31,9 +32,8 @@ std::size_t character_count(std::string_view utf8) {
 }
 
 std::string current_directory() {
-    std::string buffer(4096, '\0');
-    if (::getcwd(buffer.data(), buffer.size()) == nullptr) return {};
-    buffer.resize(buffer.find('\0'));
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return {};
     return buffer;
 }
 
