@@ -54,8 +54,8 @@ const DialogControl* find_control(const DialogRecord& record, int id);
 // own id it becomes the dialog's callback. False when `id` is neither.
 bool dialog_set_callback(DialogRecord& record, int id, DialogCallback callback);
 
-// Drops the trailing blanks of the first `length` characters and makes the
-// rest the control's text. Shown at once, or, inside a callback, when that
+// Drops the trailing blanks of `text` (leading blanks stay; an all-blank text
+// becomes empty) and makes the rest the control's text. Shown at once, or, inside a callback, when that
 // callback returns. False when `id` is no control.
 bool dialog_set_text(DialogRecord& record, int id, std::string_view text);
 
