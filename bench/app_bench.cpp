@@ -8,13 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "app/run_command.h"
+#include "bench/file_records.h"
 
 namespace {
 
@@ -53,21 +52,6 @@ void press(RunCommandState& state, DialogRecord& record) {
     run_command(state, record);
 }
 
-std::vector<std::string> records_of(const std::string& bytes) {
-    std::vector<std::string> records;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start) + 2;
-        records.push_back(bytes.substr(start, end - start));
-        start = end;
-    }
-    return records;
-}
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void BM_AcceptedPress(benchmark::State& bench) {
     BenchDir dir;
     RunCommandState state;
@@ -87,8 +71,8 @@ void BM_FloorSameWritesOnOpenDescriptors(benchmark::State& bench) {
         press(state, record);
         close_file(run_trace_unit);
     }
-    const std::vector<std::string> report = records_of(slurp("bench_report.txt"));
-    const std::vector<std::string> trace = records_of(slurp("fort.24"));
+    const std::vector<std::string> report = records_in_file("bench_report.txt");
+    const std::vector<std::string> trace = records_in_file("fort.24");
     const int report_fd = ::open("floor_report.txt", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const int trace_fd = ::open("floor_trace.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     for (auto _ : bench) {

@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/file_records.h"
 #include "report/report_writer.h"
 
 namespace {
@@ -48,15 +47,7 @@ std::vector<std::string> records_of_one_press() {
     const std::string path = bench_dir().path + "/sample.txt";
     std::filesystem::remove(path);
     accepted_press(field_text_from(path), compute_screening(inputs));
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> records;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start) + 2;
-        records.push_back(bytes.substr(start, end - start));
-        start = end;
-    }
-    return records;
+    return records_in_file(path);
 }
 
 void BM_AcceptedPress(benchmark::State& state) {

@@ -24,13 +24,8 @@ void place_fixed(const char* digits, int count, int decimals, bool minus, int wi
     if (integer_digits == 1 && digits[0] == '0') lead_zero = (minus ? 1 : 0) + 1 + decimals < width;
     const int skip = lead_zero ? 0 : 1;
     const int length = (minus ? 1 : 0) + count - skip + 1;
-    if (length > width) {
-        fill_asterisks(out, width);
-        return;
-    }
-    char* p = out;
-    std::memset(p, ' ', static_cast<std::size_t>(width - length));
-    p += width - length;
+    char* p = begin_right_justified(length, width, out);
+    if (p == nullptr) return;
     if (minus) *p++ = '-';
     std::memcpy(p, digits + skip, static_cast<std::size_t>(integer_digits - skip));
     p += integer_digits - skip;

@@ -14,13 +14,8 @@ namespace {
 void place_scientific(const char* digits, int decimals, int exponent, bool minus, bool lead_digit,
                       int width, char* out) {
     const int length = (minus ? 1 : 0) + (lead_digit ? 1 : 0) + 1 + decimals + 4;
-    if (length > width) {
-        fill_asterisks(out, width);
-        return;
-    }
-    char* p = out;
-    std::memset(p, ' ', static_cast<std::size_t>(width - length));
-    p += width - length;
+    char* p = begin_right_justified(length, width, out);
+    if (p == nullptr) return;
     if (minus) *p++ = '-';
     if (lead_digit) *p++ = digits[0];
     *p++ = '.';
