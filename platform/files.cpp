@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@ namespace tolvane {
 namespace {
 
 constexpr std::size_t max_absolute_path_characters = 256;
+
+// How long a write waits for a pipe or device that has no room before it
+// counts as failed: a reader that has stopped reading must not freeze the
+// program.
+constexpr int write_wait_milliseconds = 1000;
 
 // Every handle given out and not yet closed, so that the fatal path can close
 // them all.
@@ -62,6 +68,17 @@ std::string lexically_normal(std::string_view absolute) {
     return normal;
 }
 
+// A pipe or device opened without blocking: whether it takes more bytes
+// within the bounded wait.
+bool has_room_soon(int handle) {
+    pollfd writable{handle, POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(&writable, 1, write_wait_milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (writable.revents & POLLOUT) != 0;
+}
+
 }  // namespace
 
 std::string absolute_path(std::string_view name) {
@@ -81,7 +98,10 @@ std::string absolute_path(std::string_view name) {
 
 OpenedFile open_shared_read(const std::string& path) {
     OpenedFile opened;
-    int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Write-only, so that a pipe never has us as its own reader, and
+    // non-blocking, so that neither a pipe without a reader nor a device that
+    // waits for a line holds the open up: a pipe with no reader is refused.
+    int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (handle < 0) {
         const int refusal = errno;
         if (!open_refusal_allows_read_only(refusal)) {
@@ -90,7 +110,7 @@ OpenedFile open_shared_read(const std::string& path) {
         }
         // O_CREAT here too: a file that may not be created is refused as
         // access denied, not as missing.
-        handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (handle < 0) {
             opened.error_number = file_error_number(FileStep::open, errno);
             return opened;
@@ -129,6 +149,7 @@ int write_all(int handle, std::string_view bytes) {
         const ssize_t written = ::write(handle, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN && has_room_soon(handle)) continue;
             return file_error_number(FileStep::write, errno);
         }
         if (written == 0) return file_error_number(FileStep::write, ENOSPC);

@@ -22,8 +22,10 @@ struct OpenedFile {
     bool read_only = false;  // opened for reading only: the first write fails with 47
 };
 
-// Opens or creates (mode 0666 before the umask) `path` for reading and
-// writing, without truncation, positioned at its start. Other openers may
+// Opens or creates (mode 0666 before the umask) `path` for writing, without
+// truncation, positioned at its start, and without waiting: a pipe that has no
+// reader is refused (42), and a later write that finds no room waits a second
+// at most before it fails. Other openers may
 // read the file but not write it while it is open: an open-file-description
 // write lock stands for that sharing rule, so a second process of ours that
 // opens the file is refused with error 30. When write access is refused
@@ -36,7 +38,8 @@ OpenedFile open_shared_read(const std::string& path);
 int move_to_end(int handle);
 
 // Hands `bytes` to the operating system in one write call, continuing after a
-// short write or an interruption until all are written.
+// short write or an interruption until all are written. A pipe or device that
+// stays full for the bounded wait fails the write (38).
 int write_all(int handle, std::string_view bytes);
 
 // Cuts the file off at the current write position. A file that is not a

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -158,6 +159,57 @@ TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
     // Once the holder has ended, the press goes through.
     EXPECT_EQ(press_in_child(path).status, 0);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+// A named pipe as the report: without a reader the open is refused; with a
+// reader that never reads, the write that finds the pipe full fails instead of
+// waiting for ever; with a reader, the records go through. The alarm ends a
+// child that hangs, so the test itself always ends.
+TEST_F(FileFaults, APipeAsReportNeverHoldsTheProgram) {
+    const std::string pipe_path = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0666), 0);
+    const auto press_until_refused = [&] {
+        ::alarm(20);
+        for (int press = 0; press < 1000; ++press) {
+            TextRecordFile report;
+            open_append(report, report_unit, field_text_from(pipe_path));
+            write_banner(report);
+            close_file(report_unit);
+        }
+    };
+
+    const auto unread = press_in_child(pipe_path, [] { ::alarm(20); });
+    EXPECT_TRUE(unread.exited);
+    EXPECT_EQ(unread.status, 42);
+    EXPECT_EQ(unread.error_output,
+              expected_error_output(42, "no such device, unit 10, file " + pipe_path));
+
+    const int idle_reader = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(idle_reader, 0);
+    const auto stalled = run_in_child(press_until_refused);
+    ::close(idle_reader);
+    EXPECT_TRUE(stalled.exited);
+    EXPECT_EQ(stalled.status, 38);
+    EXPECT_EQ(stalled.error_output,
+              expected_error_output(38, "error during write, unit 10, file " + pipe_path));
+
+    const std::string copy_path = dir / "copied.txt";
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(20);
+        const int in = ::open(pipe_path.c_str(), O_RDONLY);
+        const int out = ::open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(in, buffer, sizeof buffer)) > 0) (void)::write(out, buffer, n);
+        _exit(0);
+    }
+    const auto read_through = press_in_child(pipe_path, [] { ::alarm(20); });
+    int reader_status = 0;
+    ::waitpid(reader, &reader_status, 0);
+    EXPECT_EQ(read_through.status, 0);
+    EXPECT_TRUE(WIFEXITED(reader_status));
+    EXPECT_TRUE(file_contents(copy_path).starts_with(banner_bytes(dir) + " Tolvane version 2.3\r\n"));
 }
 
 TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
