@@ -79,6 +79,18 @@ bool has_room_soon(int handle) {
     return ready > 0 && (writable.revents & POLLOUT) != 0;
 }
 
+// After a write that failed part-way: a regular file loses the part that was
+// written, so that what it holds ends where the refused bytes were to begin.
+// A pipe or device cannot take back what it was given.
+void cut_back_to(int handle, off_t start) {
+    struct stat status {};
+    if (start < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (status.st_size <= start) return;
+    while (::ftruncate(handle, start) < 0 && errno == EINTR) {
+    }
+    ::lseek(handle, start, SEEK_SET);
+}
+
 }  // namespace
 
 std::string absolute_path(std::string_view name) {
@@ -145,14 +157,20 @@ int move_to_end(int handle) {
 }
 
 int write_all(int handle, std::string_view bytes) {
+    const off_t start = ::lseek(handle, 0, SEEK_CUR);
     while (!bytes.empty()) {
         const ssize_t written = ::write(handle, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && has_room_soon(handle)) continue;
-            return file_error_number(FileStep::write, errno);
+            const int error = file_error_number(FileStep::write, errno);
+            cut_back_to(handle, start);
+            return error;
         }
-        if (written == 0) return file_error_number(FileStep::write, ENOSPC);
+        if (written == 0) {
+            cut_back_to(handle, start);
+            return file_error_number(FileStep::write, ENOSPC);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;

@@ -39,7 +39,9 @@ int move_to_end(int handle);
 
 // Hands `bytes` to the operating system in one write call, continuing after a
 // short write or an interruption until all are written. A pipe or device that
-// stays full for the bounded wait fails the write (38).
+// stays full for the bounded wait fails the write (38). The bytes are one
+// record, whole or absent: when the write fails part-way, a regular file is cut
+// back to where they began before the error is returned.
 int write_all(int handle, std::string_view bytes);
 
 // Cuts the file off at the current write position. A file that is not a

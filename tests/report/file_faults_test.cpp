@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/file_errors.h"
@@ -112,7 +114,8 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
     const std::string path = dir / "limited.txt";
     // The file may grow to the end of the banner, or five bytes further: then
     // the next record is written in part (a short write), and the attempt to
-    // write its rest is refused, as on a disk that fills up.
+    // write its rest is refused, as on a disk that fills up. Either way the
+    // file ends on the banner's last whole record.
     for (const std::size_t room : {std::size_t{0}, std::size_t{5}}) {
         std::filesystem::remove(path);
         const auto outcome = press_in_child(path, [&] {
@@ -123,9 +126,66 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
         EXPECT_EQ(outcome.status, 38);
         EXPECT_EQ(outcome.error_output,
                   expected_error_output(38, "error during write, unit 10, file " + path));
-        EXPECT_EQ(file_contents(path), banner + std::string(" Tolvane version 2.3").substr(0, room));
+        EXPECT_EQ(file_contents(path), banner) << room;
         EXPECT_EQ(file_contents(trace_path), trace_record);
     }
+}
+
+// A real file system that fills up mid-block: the file keeps only whole
+// records, each one a line that a press writes, and the next press after the
+// space is freed starts on a line of its own.
+TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
+    const std::string small = dir / "small";
+    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+
+    const std::string path = small + "/report.txt";
+    const auto outcome = run_in_child([&] {
+        ::alarm(20);
+        for (int press = 0; press < 100; ++press) {
+            TextRecordFile report;
+            open_append(report, report_unit, field_text_from(path));
+            if (press == 0) write_banner(report);
+            const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
+            write_run_block(report, field_text_from("compound A"), inputs,
+                            compute_screening(inputs));
+            close_file(report_unit);
+        }
+    });
+    EXPECT_EQ(outcome.status, 38);
+    EXPECT_EQ(outcome.error_output,
+              expected_error_output(38, "error during write, unit 10, file " + path));
+
+    // Every line of the full file is a whole line of a one-press report.
+    const std::string one_press_path = dir / "one-press.txt";
+    press_in_child(one_press_path);
+    std::set<std::string> whole_lines;
+    std::size_t time_line_size = 0;
+    const std::string one_press = file_contents(one_press_path);
+    for (std::size_t at = 0, end; (end = one_press.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = one_press.substr(at, end - at);
+        if (line.starts_with(" time is ")) time_line_size = line.size();
+        whole_lines.insert(line);
+    }
+    const std::string full = file_contents(path);
+    ASSERT_GT(full.size(), banner_bytes(dir).size());
+    EXPECT_TRUE(full.ends_with("\r\n"));
+    std::size_t at = 0;
+    for (std::size_t end; (end = full.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = full.substr(at, end - at);
+        if (line.starts_with(" time is ")) {
+            EXPECT_EQ(line.size(), time_line_size);
+        } else {
+            EXPECT_TRUE(whole_lines.contains(line)) << "torn line: " << line;
+        }
+    }
+    EXPECT_EQ(at, full.size());
 }
 
 TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
