@@ -91,6 +91,15 @@ void cut_back_to(int handle, off_t start) {
     ::lseek(handle, start, SEEK_SET);
 }
 
+// A regular file that grants nobody write access stands for a file marked
+// read-only, which stops every user, the administrator too: it is opened for
+// reading only even where the system would let root write it.
+bool marked_read_only(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 std::string absolute_path(std::string_view name) {
@@ -110,16 +119,19 @@ std::string absolute_path(std::string_view name) {
 
 OpenedFile open_shared_read(const std::string& path) {
     OpenedFile opened;
-    // Write-only, so that a pipe never has us as its own reader, and
-    // non-blocking, so that neither a pipe without a reader nor a device that
-    // waits for a line holds the open up: a pipe with no reader is refused.
-    int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (handle < 0) {
-        const int refusal = errno;
-        if (!open_refusal_allows_read_only(refusal)) {
-            opened.error_number = file_error_number(FileStep::open, refusal);
+    int handle = -1;
+    if (!marked_read_only(path)) {
+        // Write-only, so that a pipe never has us as its own reader, and
+        // non-blocking, so that neither a pipe without a reader nor a device
+        // that waits for a line holds the open up: a pipe with no reader is
+        // refused.
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (handle < 0 && !open_refusal_allows_read_only(errno)) {
+            opened.error_number = file_error_number(FileStep::open, errno);
             return opened;
         }
+    }
+    if (handle < 0) {
         // O_CREAT here too: a file that may not be created is refused as
         // access denied, not as missing.
         handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);

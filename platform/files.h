@@ -29,8 +29,9 @@ struct OpenedFile {
 // read the file but not write it while it is open: an open-file-description
 // write lock stands for that sharing rule, so a second process of ours that
 // opens the file is refused with error 30. When write access is refused
-// (permission, read-only medium) the file is opened once more for reading
-// only, under a read lock.
+// (permission, read-only medium), or the file is a regular file whose
+// permission bits let nobody write it (for every user, root included), the
+// file is opened for reading only, under a read lock.
 OpenedFile open_shared_read(const std::string& path);
 
 // Moves the write position to the end of the file. A device or pipe that has

@@ -126,6 +126,25 @@ TEST(FileLayer, RefusalsMapToTheirErrorNumbers) {
     close_handle(full.handle);
 }
 
+// No write bit for anyone marks a file read-only for every user: even root,
+// whom the system would let write it, gets it for reading only.
+TEST(FileLayer, AFileNobodyMayWriteIsReadOnlyForRootToo) {
+    TempDir dir;
+    write_file(dir / "ro.txt", "kept\r\n");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    write_file(dir / "owner.txt", "");
+    ::chmod((dir / "owner.txt").c_str(), 0644);
+    const OpenedFile ro = open_shared_read(dir / "ro.txt");
+    ASSERT_EQ(ro.error_number, 0);
+    EXPECT_TRUE(ro.read_only);
+    close_handle(ro.handle);
+    const OpenedFile writable = open_shared_read(dir / "owner.txt");
+    ASSERT_EQ(writable.error_number, 0);
+    EXPECT_FALSE(writable.read_only);
+    close_handle(writable.handle);
+    EXPECT_EQ(file_contents(dir / "ro.txt"), "kept\r\n");
+}
+
 TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {
     TempDir dir;
     write_file(dir / "ro.txt", "kept\r\n");

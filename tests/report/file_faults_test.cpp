@@ -93,6 +93,7 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
         {"locked/out.txt", true, 9,
          "permission to access file denied, unit 10, file " + dir / "locked/out.txt"},
         {"readonly.txt", true, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
+        {"readonly.txt", false, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
         {long_name, false, 43, "file name specification error, unit 10, file " + long_name},
     };
     for (const Case& c : cases) {
@@ -284,6 +285,8 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
         {"", dir / "locked", true, 9,
          "permission to access file denied, unit 24, file " + dir / "locked/fort.24"},
         {dir / "readonly.txt", dir.path(), true, 47,
+         "write to READONLY file, unit 24, file " + dir / "readonly.txt"},
+        {dir / "readonly.txt", dir.path(), false, 47,
          "write to READONLY file, unit 24, file " + dir / "readonly.txt"},
         {dir / "missing/trace.txt", dir.path(), false, 29,
          "file not found, unit 24, file " + dir / "missing/trace.txt"},
