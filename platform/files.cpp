@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/file_errors.h"
 
 namespace tolvane {
@@ -115,6 +116,10 @@ std::string absolute_path(std::string_view name) {
     std::string normal = lexically_normal(joined);
     if (character_count(normal) > max_absolute_path_characters) return std::string(name);
     return normal;
+}
+
+bool name_has_valid_characters(std::string_view name) {
+    return utf8_to_cp1252(name).find_first_of("?*") == std::string::npos;
 }
 
 OpenedFile open_shared_read(const std::string& path) {

@@ -16,6 +16,13 @@ namespace tolvane {
 // is unknown, the name is returned unchanged.
 std::string absolute_path(std::string_view name);
 
+// Whether a file name (UTF-8) may go to the system: every character has a
+// Windows-1252 byte, the code page that names are typed in, and none is a
+// wildcard, "?" or "*", which no file name of that platform may hold. A
+// character that the code page lacks reaches us from the dialog as "?"
+// already, so it is refused either way, never turned into another name.
+bool name_has_valid_characters(std::string_view name);
+
 struct OpenedFile {
     int error_number = 0;  // 0 when opened
     int handle = -1;

@@ -60,6 +60,23 @@ TEST(AbsolutePath, KeepsTheNameWhenTheAbsoluteFormIsLongerThan256Characters) {
     EXPECT_EQ(absolute_path(accented), dir / accented);
 }
 
+TEST(FileNames, OnlyWindows1252CharactersWithoutWildcards) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"out.txt", true},
+        {"r\u00E9sum\u00E9 \u20AC.txt", true},  // é and the euro sign have bytes
+        {"\u6F22\u5B57_\u00E9.txt", false},    // CJK characters have none
+        {"\U0001F600.txt", false},
+        {"what?.txt", false},
+        {"all*.txt", false},
+        {"\xFF.txt", false},  // not UTF-8 at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(name_has_valid_characters(c.name), c.valid) << c.name;
+}
+
 TEST(FileLayer, CreatesAppendsAndCutsOff) {
     TempDir dir;
     const std::string path = dir / "f.txt";

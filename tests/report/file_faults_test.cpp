@@ -95,6 +95,11 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
         {"readonly.txt", true, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
         {"readonly.txt", false, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
         {long_name, false, 43, "file name specification error, unit 10, file " + long_name},
+        // As the dialog delivers a name with characters Windows-1252 lacks.
+        {"??_\xE9.txt", false, 43,
+         "file name specification error, unit 10, file " + dir / "??_\u00E9.txt"},
+        {"out*.txt", false, 43, "file name specification error, unit 10, file " + dir / "out*.txt"},
+        {"\x81.txt", false, 43, "file name specification error, unit 10, file " + dir / "?.txt"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(trace_path);
@@ -108,6 +113,9 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
     }
     EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "locked/out.txt"));
+    for (const char* refused : {"??_\u00E9.txt", "out*.txt", "?.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / refused)) << refused;
+    }
 }
 
 TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
@@ -291,6 +299,8 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
         {dir / "missing/trace.txt", dir.path(), false, 29,
          "file not found, unit 24, file " + dir / "missing/trace.txt"},
         {"   ", dir.path(), false, 43, "file name specification error, unit 24, file "},
+        {dir / "\u6F22\u5B57_\u00E9.txt", dir.path(), false, 43,
+         "file name specification error, unit 24, file " + dir / "\u6F22\u5B57_\u00E9.txt"},
     };
     for (const Case& c : cases) {
         const auto outcome = run_in_child([&] {
