@@ -262,17 +262,30 @@ TEST_F(FileFaults, APipeAsReportNeverHoldsTheProgram) {
     EXPECT_EQ(stalled.error_output,
               expected_error_output(38, "error during write, unit 10, file " + pipe_path));
 
+    // The reader holds the pipe open before the press, and copies until the
+    // press has written and gone.
     const std::string copy_path = dir / "copied.txt";
+    const int read_end = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(read_end, 0);
     const pid_t reader = ::fork();
     if (reader == 0) {
         ::alarm(20);
-        const int in = ::open(pipe_path.c_str(), O_RDONLY);
         const int out = ::open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(in, buffer, sizeof buffer)) > 0) (void)::write(out, buffer, n);
-        _exit(0);
+        bool copied = false;
+        for (;;) {
+            const ssize_t n = ::read(read_end, buffer, sizeof buffer);
+            if (n > 0) {
+                (void)::write(out, buffer, static_cast<std::size_t>(n));
+                copied = true;
+            } else if (n == 0 && copied) {
+                _exit(0);
+            } else {
+                ::usleep(1000);  // no writer yet, or nothing written yet
+            }
+        }
     }
+    ::close(read_end);
     const auto read_through = press_in_child(pipe_path, [] { ::alarm(20); });
     int reader_status = 0;
     ::waitpid(reader, &reader_status, 0);
