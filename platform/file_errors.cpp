@@ -17,6 +17,8 @@ namespace tolvane {
 //                                                        refuses the characters of the name)
 //   open   EMFILE, ENFILE, ETXTBSY, anything else  30
 //   lock   any (another process of ours holds it)  30
+//   position any but ESPIPE and EINVAL            30  (those two: the file cannot seek to
+//                                                        its end, and the caller skips the step)
 //   write  any (ENOSPC, EDQUOT, EFBIG, EIO, ...)   38  (also when cutting the run trace off, and
 //                                                        EAGAIN: a pipe still full after the wait)
 //
@@ -26,6 +28,7 @@ namespace tolvane {
 int file_error_number(FileStep step, int errno_value) {
     switch (step) {
         case FileStep::lock:
+        case FileStep::position:
             return error_open_failure;
         case FileStep::write:
             return error_during_write;

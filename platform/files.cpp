@@ -101,6 +101,13 @@ bool marked_read_only(const std::string& path) {
            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Pipes and sockets have no position (ESPIPE); some devices and the files of
+// /proc and /sys have one but cannot seek to their end or be cut (EINVAL).
+// Either way the file opened fine and is written where it stands.
+bool unsupported_on_this_file(int errno_value) {
+    return errno_value == ESPIPE || errno_value == EINVAL;
+}
+
 }  // namespace
 
 std::string absolute_path(std::string_view name) {
@@ -167,8 +174,8 @@ OpenedFile open_shared_read(const std::string& path) {
 }
 
 int move_to_end(int handle) {
-    if (::lseek(handle, 0, SEEK_END) < 0 && errno != ESPIPE) {
-        return file_error_number(FileStep::open, errno);
+    if (::lseek(handle, 0, SEEK_END) < 0 && !unsupported_on_this_file(errno)) {
+        return file_error_number(FileStep::position, errno);
     }
     return 0;
 }
@@ -196,16 +203,15 @@ int write_all(int handle, std::string_view bytes) {
 int cut_off_at_position(int handle) {
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {
-        if (errno == ESPIPE) return 0;
+        if (unsupported_on_this_file(errno)) return 0;
         return file_error_number(FileStep::write, errno);
     }
     while (::ftruncate(handle, position) < 0) {
         const int refusal = errno;
         if (refusal == EINTR) continue;
-        struct stat status {};
-        if (refusal == EINVAL && ::fstat(handle, &status) == 0 && !S_ISREG(status.st_mode)) {
-            return 0;
-        }
+        // The position came from the file itself, so EINVAL can only mean that
+        // this file has no end to cut.
+        if (unsupported_on_this_file(refusal)) return 0;
         return file_error_number(FileStep::write, refusal);
     }
     return 0;

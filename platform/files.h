@@ -41,8 +41,9 @@ struct OpenedFile {
 // file is opened for reading only, under a read lock.
 OpenedFile open_shared_read(const std::string& path);
 
-// Moves the write position to the end of the file. A device or pipe that has
-// no position is left as it is.
+// Moves the write position to the end of the file. A file that cannot seek
+// there (a pipe, a device, a file of /proc) is left as it is; any other
+// refusal is an open failure (30), never a name error.
 int move_to_end(int handle);
 
 // Hands `bytes` to the operating system in one write call, continuing after a
@@ -52,8 +53,8 @@ int move_to_end(int handle);
 // back to where they began before the error is returned.
 int write_all(int handle, std::string_view bytes);
 
-// Cuts the file off at the current write position. A file that is not a
-// regular file (a device, a pipe) has no end to cut and is left as it is.
+// Cuts the file off at the current write position. A file that has no end to
+// cut (a device, a pipe, a file of /proc) is left as it is.
 int cut_off_at_position(int handle);
 
 void close_handle(int handle);

@@ -162,6 +162,24 @@ TEST(FileLayer, AFileNobodyMayWriteIsReadOnlyForRootToo) {
     EXPECT_EQ(file_contents(dir / "ro.txt"), "kept\r\n");
 }
 
+// Files of /proc open fine but cannot seek to their end (EINVAL): the step is
+// skipped as for a device, so the file is refused for what it is, if at all,
+// never for its name.
+TEST(FileLayer, ASeekOrCutTheFileDoesNotSupportIsSkipped) {
+    const OpenedFile version = open_shared_read("/proc/version");
+    ASSERT_EQ(version.error_number, 0);
+    EXPECT_TRUE(version.read_only);  // no write bit for anyone
+    EXPECT_EQ(move_to_end(version.handle), 0);
+    close_handle(version.handle);
+
+    const OpenedFile name = open_shared_read("/proc/self/comm");
+    ASSERT_EQ(name.error_number, 0);
+    EXPECT_FALSE(name.read_only);
+    EXPECT_EQ(move_to_end(name.handle), 0);
+    EXPECT_EQ(cut_off_at_position(name.handle), 0);
+    close_handle(name.handle);
+}
+
 TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {
     TempDir dir;
     write_file(dir / "ro.txt", "kept\r\n");

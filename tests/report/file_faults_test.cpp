@@ -99,6 +99,8 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
         {"??_\xE9.txt", false, 43,
          "file name specification error, unit 10, file " + dir / "??_\u00E9.txt"},
         {"out*.txt", false, 43, "file name specification error, unit 10, file " + dir / "out*.txt"},
+        // Opens (for reading only) although it cannot seek to its end.
+        {"/proc/version", false, 47, "write to READONLY file, unit 10, file /proc/version"},
         {"\x81.txt", false, 43, "file name specification error, unit 10, file " + dir / "?.txt"},
     };
     for (const Case& c : cases) {
