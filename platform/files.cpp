@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cerrno>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/file_errors.h"
@@ -23,13 +22,6 @@ constexpr std::size_t max_absolute_path_characters = 256;
 // counts as failed: a reader that has stopped reading must not freeze the
 // program.
 constexpr int write_wait_milliseconds = 1000;
-
-// Every handle given out and not yet closed, so that the fatal path can close
-// them all.
-std::vector<int>& open_handles() {
-    static std::vector<int> handles;
-    return handles;
-}
 
 // UTF-8 characters: every byte that does not continue a sequence.
 std::size_t character_count(std::string_view utf8) {
@@ -168,7 +160,6 @@ OpenedFile open_shared_read(const std::string& path) {
         opened.error_number = file_error_number(FileStep::lock, conflict);
         return opened;
     }
-    open_handles().push_back(handle);
     opened.handle = handle;
     return opened;
 }
@@ -218,16 +209,7 @@ int cut_off_at_position(int handle) {
 }
 
 void close_handle(int handle) {
-    std::vector<int>& handles = open_handles();
-    const auto it = std::find(handles.begin(), handles.end(), handle);
-    if (it == handles.end()) return;
-    handles.erase(it);
-    ::close(handle);
-}
-
-void close_all_open_handles() {
-    for (const int handle : open_handles()) ::close(handle);
-    open_handles().clear();
+    if (handle >= 0) ::close(handle);
 }
 
 }  // namespace tolvane

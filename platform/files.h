@@ -57,10 +57,8 @@ int write_all(int handle, std::string_view bytes);
 // cut (a device, a pipe, a file of /proc) is left as it is.
 int cut_off_at_position(int handle);
 
+// Closes a handle that open_shared_read gave out; -1 is ignored. Which files
+// are open is known one level up, in the registry of text record files.
 void close_handle(int handle);
-
-// Closes every handle that open_shared_read gave out and close_handle has not
-// closed yet; used on the way out after a fatal error.
-void close_all_open_handles();
 
 }  // namespace tolvane

@@ -4,8 +4,12 @@
 #include <stdlib.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/file_errors.h"
+#include "platform/files.h"
 #include "tests/platform/child_process.h"
 
 namespace tolvane {
@@ -121,6 +125,51 @@ TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
     EXPECT_FALSE(file.open);
     close_file(report_unit);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A file owns what it opened: another opener (even in this process: the
+// sharing lock is per open file) gets in only once the owner has closed it.
+bool held_open(const std::string& path) {
+    const OpenedFile probe = open_shared_read(path);
+    close_handle(probe.handle);
+    return probe.error_number == error_open_failure;
+}
+
+TEST_F(TextRecords, AFileClosesItselfAndAMoveHandsItsFileOn) {
+    static_assert(!std::is_copy_constructible_v<TextRecordFile>);
+    static_assert(!std::is_copy_assignable_v<TextRecordFile>);
+    static_assert(std::is_nothrow_move_constructible_v<TextRecordFile>);
+    {
+        TextRecordFile file;
+        open_append(file, report_unit, field_text_from(path));
+        EXPECT_TRUE(held_open(path));
+    }
+    EXPECT_FALSE(held_open(path));
+
+    TextRecordFile first;
+    open_append(first, report_unit, field_text_from(path));
+    write_text_record(first, {"before"});
+    TextRecordFile moved = std::move(first);
+    EXPECT_FALSE(first.open);
+    EXPECT_TRUE(moved.open);
+    write_text_record(moved, {"after"});
+    TextRecordFile assigned;
+    assigned = std::move(moved);
+    EXPECT_FALSE(moved.open);
+    close_file(report_unit);  // finds the file where it lives now
+    EXPECT_FALSE(assigned.open);
+    EXPECT_FALSE(held_open(path));
+    EXPECT_EQ(file_contents(path), " before\r\n after\r\n");
+
+    // close_all_files reaches every open file, report and trace alike.
+    TextRecordFile report;
+    open_append(report, report_unit, field_text_from(path));
+    TextRecordFile other;
+    open_append(other, 11, field_text_from(dir / "other.txt"));
+    close_all_files();
+    EXPECT_FALSE(report.open);
+    EXPECT_FALSE(other.open);
+    EXPECT_FALSE(held_open(path));
 }
 
 // The run trace, each program run in a child process of its own.
