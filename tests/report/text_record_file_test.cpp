@@ -11,14 +11,15 @@
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
-using testing::file_contents;
-using testing::run_in_child;
-using testing::TempDir;
-using testing::write_file;
+using test_support::file_contents;
+using test_support::run_in_child;
+using test_support::TempDir;
+using test_support::write_file;
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string letters(std::size_t n, char c = 'a') { return std::string(n, c); }
@@ -95,9 +96,7 @@ TEST_F(TextRecords, AppendsBehindTheLastByteOfAnExistingFile) {
 }
 
 TEST_F(TextRecords, NameLosesSurroundingBlanksAndIsResolvedAgainstTheWorkingDirectory) {
-    char previous[4096];
-    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    const test_support::InDirectory inside(dir.path());
     TextRecordFile file;
     ::mkdir((dir / "sub").c_str(), 0755);
     const std::string names[] = {"out.txt", "   out.txt   ", std::string("out.txt\0\0 x", 11),
@@ -109,7 +108,6 @@ TEST_F(TextRecords, NameLosesSurroundingBlanksAndIsResolvedAgainstTheWorkingDire
         close_file(report_unit);
     }
     EXPECT_EQ(file_contents(dir / "out.txt"), " r\r\n r\r\n r\r\n r\r\n");
-    ASSERT_EQ(::chdir(previous), 0);
 }
 
 TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
