@@ -72,13 +72,14 @@ bool has_room_soon(int handle) {
     return ready > 0 && (writable.revents & POLLOUT) != 0;
 }
 
-// After a write that failed part-way: a regular file loses the part that was
-// written, so that what it holds ends where the refused bytes were to begin.
-// A pipe or device cannot take back what it was given.
-void cut_back_to(int handle, off_t start) {
+// After a write that failed part-way: a regular file loses the `written`
+// bytes it took, so that what it holds ends where the refused record was to
+// begin. A pipe or device cannot take back what it was given.
+void take_back(int handle, std::size_t written) {
     struct stat status {};
-    if (start < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
-    if (status.st_size <= start) return;
+    if (written == 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    const off_t start = ::lseek(handle, 0, SEEK_CUR) - static_cast<off_t>(written);
+    if (start < 0) return;
     while (::ftruncate(handle, start) < 0 && errno == EINTR) {
     }
     ::lseek(handle, start, SEEK_SET);
@@ -172,21 +173,22 @@ int move_to_end(int handle) {
 }
 
 int write_all(int handle, std::string_view bytes) {
-    const off_t start = ::lseek(handle, 0, SEEK_CUR);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+    std::size_t written_so_far = 0;
+    while (written_so_far < bytes.size()) {
+        const std::string_view rest = bytes.substr(written_so_far);
+        const ssize_t written = ::write(handle, rest.data(), rest.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && has_room_soon(handle)) continue;
             const int error = file_error_number(FileStep::write, errno);
-            cut_back_to(handle, start);
+            take_back(handle, written_so_far);
             return error;
         }
         if (written == 0) {
-            cut_back_to(handle, start);
+            take_back(handle, written_so_far);
             return file_error_number(FileStep::write, ENOSPC);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_so_far += static_cast<std::size_t>(written);
     }
     return 0;
 }
