@@ -32,10 +32,10 @@ struct OpenedFile {
 // Opens or creates (mode 0666 before the umask) `path` for writing, without
 // truncation, positioned at its start, and without waiting: a pipe that has no
 // reader is refused (42), and a later write that finds no room waits a second
-// at most before it fails. Other openers may
-// read the file but not write it while it is open: an open-file-description
-// write lock stands for that sharing rule, so a second process of ours that
-// opens the file is refused with error 30. When write access is refused
+// at most before it fails. Other openers may read the file but not write it
+// while it is open: an open-file-description write lock stands for that
+// sharing rule, so a second process of ours that opens the file is refused
+// with error 30. When write access is refused
 // (permission, read-only medium), or the file is a regular file whose
 // permission bits let nobody write it (for every user, root included), the
 // file is opened for reading only, under a read lock.
