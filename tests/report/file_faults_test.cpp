@@ -57,7 +57,7 @@ protected:
     // A program run that writes its trace record (to a good file), then one
     // accepted press to the report `name`, after `prepare` ran in the child.
     test_support::ChildOutcome press_in_child(const std::string& name,
-                                         const std::function<void()>& prepare = [] {}) {
+                                              const std::function<void()>& prepare = [] {}) {
         return run_in_child([&] {
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
             ::setenv("FORT24", trace_path.c_str(), 1);
@@ -144,8 +144,8 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
 }
 
 // A real file system that fills up mid-block: the file keeps only whole
-// records, each one a line that a press writes, and the next press after the
-// space is freed starts on a line of its own.
+// records, each one a line that a press writes, so a later press would start
+// on a line of its own.
 TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
     const std::string small = dir / "small";
     ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
