@@ -32,6 +32,19 @@ TextRecordFile* find_open_unit(int unit) {
     return nullptr;
 }
 
+void write_out(TextRecordFile& file, std::string_view bytes) {
+    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
+    if (const int error = write_all(file.handle, bytes); error != 0) {
+        fail_on_file(error, file.unit, file.path);
+    }
+}
+
+void write_held(TextRecordFile& file) {
+    if (file.held.empty()) return;
+    write_out(file, file.held);
+    file.held.clear();
+}
+
 void release(TextRecordFile& file) {
     std::vector<TextRecordFile*>& units = open_units();
     units.erase(std::remove(units.begin(), units.end(), &file), units.end());
@@ -40,6 +53,7 @@ void release(TextRecordFile& file) {
     file.open = false;
     file.read_only = false;
     file.truncate_pending = false;
+    file.held.clear();
 }
 
 // The report name as typed: it ends at a NUL, as the system sees a name; then
@@ -98,12 +112,14 @@ void connect_if_needed(TextRecordFile& file) {
 }
 
 // Hands one complete record, with its line end already appended, to the
-// system in one write.
+// system in one write, or holds it when the file is written in blocks.
 void write_record(TextRecordFile& file, std::string_view bytes) {
-    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
-    if (const int error = write_all(file.handle, bytes); error != 0) {
-        fail_on_file(error, file.unit, file.path);
+    if (file.block_size != 0) {
+        file.held.append(bytes);
+        if (file.held.size() >= file.block_size) write_held(file);
+        return;
     }
+    write_out(file, bytes);
     if (file.truncate_pending) {
         if (const int error = cut_off_at_position(file.handle); error != 0) {
             fail_on_file(error, file.unit, file.path);
@@ -165,7 +181,11 @@ TextRecordFile unconnected_file(int unit) {
 }
 
 void open_append(TextRecordFile& file, int unit, const FieldText& name) {
-    connect(file, unit, cp1252_to_utf8(typed_name(name)));
+    open_append_named(file, unit, cp1252_to_utf8(typed_name(name)));
+}
+
+void open_append_named(TextRecordFile& file, int unit, const std::string& os_name) {
+    connect(file, unit, os_name);
     if (const int error = move_to_end(file.handle); error != 0) {
         fail_on_file(error, file.unit, file.path);
     }
@@ -200,13 +220,30 @@ void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> ite
     write_text_record(file, std::span<const TextItem>(items.begin(), items.size()));
 }
 
+void hold_records_in_blocks(TextRecordFile& file, std::size_t block_size) {
+    if (file.open) write_held(file);
+    file.block_size = block_size;
+    file.held.reserve(block_size);
+}
+
+void flush_records(TextRecordFile& file) {
+    if (file.open) write_held(file);
+}
+
 void close_file(int unit) {
     if (unit == 0) return;
-    if (TextRecordFile* file = find_open_unit(unit)) release(*file);
+    if (TextRecordFile* file = find_open_unit(unit)) {
+        write_held(*file);
+        release(*file);
+    }
 }
 
 void close_all_files() {
-    while (!open_units().empty()) release(*open_units().back());
+    while (!open_units().empty()) {
+        TextRecordFile& file = *open_units().back();
+        write_held(file);
+        release(file);
+    }
 }
 
 }  // namespace tolvane
