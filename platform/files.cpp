@@ -137,6 +137,15 @@ int write_all(int handle, std::string_view bytes) {
     return 0;
 }
 
+int write_all_or_nothing(int handle, std::string_view bytes) {
+    const off_t start = ::lseek(handle, 0, SEEK_CUR);
+    const int error = write_all(handle, bytes);
+    if (error != 0 && start >= 0 && ::ftruncate(handle, start) == 0) {
+        ::lseek(handle, start, SEEK_SET);
+    }
+    return error;
+}
+
 int cut_off_at_position(int handle) {
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {

@@ -39,6 +39,11 @@ int move_to_end(int handle);
 // short write or an interruption until all are written.
 int write_all(int handle, std::string_view bytes);
 
+// write_all for a block of whole records: when the system refuses part way,
+// a regular file is cut back to where the block began, so that it never ends
+// inside a record.
+int write_all_or_nothing(int handle, std::string_view bytes);
+
 // Cuts the file off at the current write position. A file that is not a
 // regular file (a device, a pipe) has no end to cut and is left as it is.
 int cut_off_at_position(int handle);

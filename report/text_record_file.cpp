@@ -32,17 +32,12 @@ TextRecordFile* find_open_unit(int unit) {
     return nullptr;
 }
 
-void write_out(TextRecordFile& file, std::string_view bytes) {
-    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
-    if (const int error = write_all(file.handle, bytes); error != 0) {
-        fail_on_file(error, file.unit, file.path);
-    }
-}
-
 void write_held(TextRecordFile& file) {
     if (file.held.empty()) return;
-    write_out(file, file.held);
+    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
+    const int error = write_all_or_nothing(file.handle, file.held);
     file.held.clear();
+    if (error != 0) fail_on_file(error, file.unit, file.path);
 }
 
 void release(TextRecordFile& file) {
@@ -119,7 +114,10 @@ void write_record(TextRecordFile& file, std::string_view bytes) {
         if (file.held.size() >= file.block_size) write_held(file);
         return;
     }
-    write_out(file, bytes);
+    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
+    if (const int error = write_all(file.handle, bytes); error != 0) {
+        fail_on_file(error, file.unit, file.path);
+    }
     if (file.truncate_pending) {
         if (const int error = cut_off_at_position(file.handle); error != 0) {
             fail_on_file(error, file.unit, file.path);
@@ -223,11 +221,7 @@ void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> ite
 void hold_records_in_blocks(TextRecordFile& file, std::size_t block_size) {
     if (file.open) write_held(file);
     file.block_size = block_size;
-    file.held.reserve(block_size);
-}
-
-void flush_records(TextRecordFile& file) {
-    if (file.open) write_held(file);
+    file.held.reserve(block_size + text_record_width + line_end.size());
 }
 
 void close_file(int unit) {

@@ -73,12 +73,10 @@ void open_append(TextRecordFile& file, int unit, const FieldText& name);
 void open_append_named(TextRecordFile& file, int unit, const std::string& os_name);
 
 // From now on whole records of `file` are held and handed to the system in
-// blocks of about `block_size` bytes; close_file and flush_records write out
-// what is held. 0 goes back to writing each record at once.
+// blocks of about `block_size` bytes; close_file writes out what is held. A
+// block the system refuses part way is cut back off a regular file, so that
+// the file ends with a whole record. 0 goes back to writing each record at once.
 void hold_records_in_blocks(TextRecordFile& file, std::size_t block_size);
-
-// Writes out the records held for `file`. A refusal ends the program.
-void flush_records(TextRecordFile& file);
 
 // Writes one formatted record laid out by `format` (format_record), connecting
 // an unconnected file first. A refusal ends the program.
