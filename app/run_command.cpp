@@ -1,35 +1,21 @@
 #include "app/run_command.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "app/concentration_text.h"
 #include "app/control_ids.h"
-#include "format/format_record.h"
 #include "report/report_writer.h"
 
 namespace tolvane {
 namespace {
 
-constexpr std::string_view number_required = "number reqd";
-constexpr std::string_view must_be_positive = "must be > 0";
-constexpr std::string_view no_model_answer = "must be > -5";
 constexpr std::string_view bad_input = "bad input";
 constexpr std::string_view default_report_name = "ebrin_filename.txt";
 
-constexpr std::array result_format{descriptor::ES(10, 2)};
-
-struct NumericField {
-    int id;
-    float ScreeningInputs::*value;
-};
-
-constexpr std::array numeric_fields{
-    NumericField{IDC_RATE, &ScreeningInputs::application_rate},
-    NumericField{IDC_APPLICATIONS, &ScreeningInputs::applications},
-    NumericField{IDC_KOC, &ScreeningInputs::koc},
-    NumericField{IDC_HALF_LIFE, &ScreeningInputs::half_life},
-};
+// The control of each numeric field, in the order screen_fields takes them.
+constexpr std::array<int, numeric_field_count> numeric_field_ids{IDC_RATE, IDC_APPLICATIONS,
+                                                                 IDC_KOC, IDC_HALF_LIFE};
 
 FieldText read_field(const DialogRecord& record, int id) {
     FieldText field;
@@ -37,51 +23,26 @@ FieldText read_field(const DialogRecord& record, int id) {
     return field;
 }
 
-void show_concentration(DialogRecord& record, float concentration) {
-    const FieldValue value = concentration;
-    // The ten columns, with the leading blanks moved to the end and dropped.
-    const std::string rendered = format_record(result_format, {&value, 1});
-    const std::string_view text = rendered;
-    dialog_set_text(record, IDC_RESULT, text.substr(std::min(text.find_first_not_of(' '), text.size())));
-}
-
 }  // namespace
-
-bool field_rejected(const FieldText& field, ReadStatus status) {
-    const char first = field[0];
-    return status != READ_OK || first == 'F' || first == 'T' || first == 'f' || first == 't';
-}
 
 void run_command(RunCommandState& state, DialogRecord& record) {
     const FieldText chemical = read_field(record, IDC_CHEMICAL);
-    std::array<FieldText, numeric_fields.size()> texts;
-    for (std::size_t i = 0; i < numeric_fields.size(); ++i) {
-        texts[i] = read_field(record, numeric_fields[i].id);
+    std::array<FieldText, numeric_field_count> texts;
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        texts[i] = read_field(record, numeric_field_ids[i]);
     }
 
-    std::int32_t errors = 0;
-    bool half_life_rejected = false;
-    for (std::size_t i = 0; i < numeric_fields.size(); ++i) {
-        const NumericField& numeric = numeric_fields[i];
-        const ReadStatus status = read_free_form_real(texts[i], state.inputs.*numeric.value);
-        const bool rejected = field_rejected(texts[i], status);
-        if (rejected) {
-            dialog_set_text(record, numeric.id, number_required);
-            ++errors;
-        } else if (numeric.id == IDC_KOC && !koc_has_model_answer(state.inputs.koc)) {
-            // log10(koc + 5) has no real value: refuse rather than report NaN.
-            dialog_set_text(record, IDC_KOC, no_model_answer);
-            ++errors;
-        }
-        if (numeric.id == IDC_HALF_LIFE) {
-            half_life_rejected = rejected;
+    const ScreenedFields screened = screen_fields(texts, state.inputs);
+    state.inputs = screened.inputs;
+    // Only the last text set during a press reaches the field, so the final
+    // message of each field is all that needs setting.
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        if (!screened.messages[i].empty()) {
+            dialog_set_text(record, numeric_field_ids[i], screened.messages[i]);
         }
     }
-    // Tested on whatever value the reader left, even for a rejected field.
-    if (state.inputs.half_life <= 0.0f) {
-        dialog_set_text(record, IDC_HALF_LIFE, must_be_positive);
-        ++errors;
-    }
+    const std::int32_t errors = screened.errors;
+    const bool half_life_rejected = screened.half_life_rejected;
 
     const std::array<TextItem, 2> trace_record{TextItem{std::int32_t{half_life_rejected ? 1 : 0}},
                                                TextItem{errors}};
@@ -97,16 +58,15 @@ void run_command(RunCommandState& state, DialogRecord& record) {
             dialog_set_text(record, IDC_OUTPUT_FILE, default_report_name);
         }
         open_append(report, report_unit, report_name);
-        state.report_unit_used = true;
         if (report_name != state.last_report_path) {
             write_banner(report);
             state.last_report_path = report_name;
         }
         const ScreeningResult result = compute_screening(state.inputs);
         write_run_block(report, chemical, state.inputs, result);
-        show_concentration(record, result.concentration);
+        dialog_set_text(record, IDC_RESULT, concentration_text(result.concentration));
     }
-    close_file(state.report_unit_used ? report_unit : 0);
+    close_file(report_unit);
 }
 
 RunCommandState& program_run_state() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialog_record.h"
+#include "app/screen_fields.h"
 #include "input/field_text.h"
 #include "input/read_free_form_real.h"
 #include "model/screening.h"
@@ -14,12 +15,7 @@ struct RunCommandState {
     ScreeningInputs inputs;
     FieldText last_report_path;  // name under which the last banner was written
     TextRecordFile run_trace = unconnected_file(run_trace_unit);
-    bool report_unit_used = false;  // some press has opened the report
 };
-
-// A numeric field is rejected on a nonzero status, or when its very first
-// character (leading blanks not skipped) starts a logical word.
-bool field_rejected(const FieldText& field, ReadStatus status);
 
 // One press of "run" against the given state.
 void run_command(RunCommandState& state, DialogRecord& record);

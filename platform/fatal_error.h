@@ -7,7 +7,9 @@ namespace tolvane {
 
 // Shows a fatal error to the user and returns when the user has seen it. The
 // default writes the caption and the message to standard error; the dialog
-// program plugs in an application-modal stop box.
+// program plugs in an application-modal stop box. A presenter may instead end
+// the process itself, with an exit status of its own: the batch program
+// tells the error in one line and ends with status 2.
 using FatalErrorPresenter = void (*)(std::string_view caption, std::string_view message);
 
 // nullptr restores the default.

@@ -35,6 +35,14 @@ TextRecordFile* find_open_unit(int unit) {
     return nullptr;
 }
 
+void write_held(TextRecordFile& file) {
+    if (file.held.empty()) return;
+    if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
+    const int error = write_all(file.handle, file.held);
+    file.held.clear();
+    if (error != 0) fail_on_file(error, file.unit, file.path);
+}
+
 void release(TextRecordFile& file) {
     std::vector<TextRecordFile*>& units = open_units();
     units.erase(std::remove(units.begin(), units.end(), &file), units.end());
@@ -43,6 +51,7 @@ void release(TextRecordFile& file) {
     file.open = false;
     file.read_only = false;
     file.truncate_pending = false;
+    file.held.clear();
 }
 
 // The report name as typed: it ends at a NUL, as the system sees a name; then
@@ -102,8 +111,13 @@ void connect_if_needed(TextRecordFile& file) {
 }
 
 // Hands one complete record, with its line end already appended, to the
-// system in one write.
+// system in one write, or holds it when the file is written in blocks.
 void write_record(TextRecordFile& file, std::string_view bytes) {
+    if (file.block_size != 0) {
+        file.held.append(bytes);
+        if (file.held.size() >= file.block_size) write_held(file);
+        return;
+    }
     if (file.read_only) fail_on_file(error_write_to_read_only, file.unit, file.path);
     if (const int error = write_all(file.handle, bytes); error != 0) {
         fail_on_file(error, file.unit, file.path);
@@ -175,6 +189,8 @@ TextRecordFile& TextRecordFile::operator=(TextRecordFile&& other) noexcept {
     open = other.open;
     read_only = other.read_only;
     truncate_pending = other.truncate_pending;
+    block_size = other.block_size;
+    held = std::move(other.held);
     record = std::move(other.record);
     fresh = other.fresh;
     last_item = other.last_item;
@@ -197,7 +213,11 @@ TextRecordFile unconnected_file(int unit) {
 }
 
 void open_append(TextRecordFile& file, int unit, const FieldText& name) {
-    connect(file, unit, cp1252_to_utf8(typed_name(name)));
+    open_append_named(file, unit, cp1252_to_utf8(typed_name(name)));
+}
+
+void open_append_named(TextRecordFile& file, int unit, const std::string& os_name) {
+    connect(file, unit, os_name);
     if (const int error = move_to_end(file.handle); error != 0) {
         fail_on_file(error, file.unit, file.path);
     }
@@ -232,13 +252,26 @@ void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> ite
     write_text_record(file, std::span<const TextItem>(items.begin(), items.size()));
 }
 
+void hold_records_in_blocks(TextRecordFile& file, std::size_t block_size) {
+    if (file.open) write_held(file);
+    file.block_size = block_size;
+    file.held.reserve(block_size + text_record_width + line_end.size());
+}
+
 void close_file(int unit) {
     if (unit == 0) return;
-    if (TextRecordFile* file = find_open_unit(unit)) release(*file);
+    if (TextRecordFile* file = find_open_unit(unit)) {
+        write_held(*file);
+        release(*file);
+    }
 }
 
 void close_all_files() {
-    while (!open_units().empty()) release(*open_units().back());
+    while (!open_units().empty()) {
+        TextRecordFile& file = *open_units().back();
+        write_held(file);
+        release(file);
+    }
 }
 
 }  // namespace tolvane

@@ -47,6 +47,12 @@ struct TextRecordFile {
     bool read_only = false;  // opened for reading only: the first record fails with 47
     bool truncate_pending = false;  // cut the file off behind the first record written
 
+    // 0: every record goes to the system as soon as it is complete. Otherwise
+    // whole records are held until this many bytes are waiting (a batch run
+    // writes a million blocks; one system call per line would dominate it).
+    std::size_t block_size = 0;
+    std::string held;        // whole records, line ends included, not yet written
+
     // The text record under construction.
     std::string record;      // its characters, at most text_record_width
     bool fresh = true;       // nothing placed in it yet
@@ -71,6 +77,16 @@ TextRecordFile unconnected_file(int unit);
 // missing, positioned at its end. A refusal ends the program.
 void open_append(TextRecordFile& file, int unit, const FieldText& name);
 
+// open_append for a name already in the operating system's encoding, taken
+// as it is (a command-line argument): no blanks dropped, no code page.
+void open_append_named(TextRecordFile& file, int unit, const std::string& os_name);
+
+// From now on whole records of `file` are held and handed to the system in
+// blocks of about `block_size` bytes; close_file writes out what is held. A
+// block the system refuses part way is cut back off a regular file, so that
+// the file ends with a whole record. 0 goes back to writing each record at once.
+void hold_records_in_blocks(TextRecordFile& file, std::size_t block_size);
+
 // Writes one formatted record laid out by `format` (format_record), connecting
 // an unconnected file first. A refusal ends the program.
 void write_formatted(TextRecordFile& file, RecordFormat format,
@@ -81,7 +97,8 @@ void write_formatted(TextRecordFile& file, RecordFormat format,
 void write_text_record(TextRecordFile& file, std::span<const TextItem> items);
 void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> items);
 
-// Closes the open file of that unit; does nothing for unit 0 or a unit that
+// Closes the open file of that unit, writing out its held records first (a
+// refusal ends the program); does nothing for unit 0 or a unit that
 // is not open.
 void close_file(int unit);
 

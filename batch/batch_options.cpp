@@ -1,0 +1,38 @@
+#include "batch/batch_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+namespace tolvane {
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
+    BatchOptions options;
+    CLI::App app{
+        "Screens every row of a table of chemicals (CSV with a header naming chemical, rate,\n"
+        "applications, koc and half_life) as a press of \"run\" in the dialog would, into\n"
+        "the same report and a table of results.\n"
+        "Exit status: 0 every row screened, 1 some rows rejected, 2 usage or file error.",
+        "tolvane3-batch"};
+    app.set_version_flag("--version", TOLVANE_VERSION);
+    app.add_option("INPUT", options.input, "the table to screen; - reads standard input")->required();
+    app.add_option("--report", options.report,
+                   "append a run block for every accepted row to this report file");
+    app.add_option("--results", options.results,
+                   "write the results table (CSV) to this file; default - (standard output)");
+    app.add_flag("--tsv", options.tsv, "the input is tab-separated (also for a name ending in .tsv)");
+    app.add_flag("-q,--quiet", options.quiet, "no progress display and no closing summary");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            app.exit(e);  // --help or --version
+            return {std::nullopt, exit_all_screened};
+        }
+        std::cerr << "tolvane3-batch: " << e.what() << " (try --help)\n";
+        return {std::nullopt, exit_usage_or_file_error};
+    }
+    return {options, 0};
+}
+
+}  // namespace tolvane

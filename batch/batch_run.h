@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane {
+
+struct BatchOptions {
+    std::string input;          // "-" reads standard input
+    std::string report;         // empty: no report
+    std::string results = "-";  // "-" writes standard output
+    bool tsv = false;           // tab-separated input; also for a name ending in .tsv
+    bool quiet = false;         // no progress, no closing summary
+};
+
+inline constexpr int exit_all_screened = 0;
+inline constexpr int exit_some_rejected = 1;
+inline constexpr int exit_usage_or_file_error = 2;
+
+// Screens every row of the input, each from fresh inputs, appending the
+// accepted ones to the report as pressing "run" for them one after another
+// would, and one results line per row. Returns the exit status; a usage or
+// file error is told in one line on standard error. A refused report file
+// ends the process with exit_usage_or_file_error, after keeping every whole
+// line written before it.
+int run_batch(const BatchOptions& options);
+
+}  // namespace tolvane

@@ -1,0 +1,120 @@
+#include "batch/results_table.h"
+
+#include <charconv>
+
+#include "app/concentration_text.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::string_view results_columns =
+    "row,chemical,rate,applications,koc,half_life,total_use,leaching_index,"
+    "beyond_regression,concentration,concentration_text,status";
+constexpr std::size_t model_columns = 5;  // total_use to concentration_text
+
+void append_number(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void append_status(std::string& out, const ScreenedFields& fields) {
+    if (fields.errors == 0) {
+        out += "ok";
+        return;
+    }
+    bool first = true;
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        if (fields.messages[i].empty()) continue;
+        if (!first) out += "; ";
+        first = false;
+        out += required_column_names[chemical_column + 1 + i];
+        out += ": ";
+        out += fields.messages[i];
+    }
+}
+
+void append_carried(std::string& out, std::span<const std::string> cells,
+                    const TableColumns& columns) {
+    for (const std::size_t cell : columns.carried) {
+        out += ',';
+        if (cell < cells.size()) append_csv_cell(out, cells[cell]);
+    }
+}
+
+}  // namespace
+
+void append_csv_cell(std::string& out, std::string_view cell) {
+    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += cell;
+        return;
+    }
+    out += '"';
+    for (const char c : cell) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void append_shortest(std::string& out, float value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+void append_results_header(std::string& out, std::span<const std::string> header,
+                           const TableColumns& columns) {
+    out += results_columns;
+    append_carried(out, header, columns);
+    out += '\n';
+}
+
+void append_results_row(std::string& out, std::uint64_t row_number,
+                        std::span<const std::string> cells, const TableColumns& columns,
+                        const ScreenedRow& row) {
+    append_number(out, row_number);
+    out += ',';
+    append_csv_cell(out, cells[columns.required[chemical_column]]);
+    const ScreeningInputs& in = row.fields.inputs;
+    const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc,
+                                               in.half_life};
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        out += ',';
+        const bool refused = row.fields.messages[i] == number_required ||
+                             (i == half_life_field && row.fields.half_life_rejected);
+        if (!refused) append_shortest(out, values[i]);
+    }
+    if (row.accepted) {
+        out += ',';
+        append_shortest(out, row.result.total_use);
+        out += ',';
+        append_shortest(out, row.result.leaching_index);
+        out += row.result.koc_out_of_range ? ",yes," : ",no,";
+        append_shortest(out, row.result.concentration);
+        out += ',';
+        out += concentration_text(row.result.concentration);
+    } else {
+        out.append(model_columns, ',');
+    }
+    out += ',';
+    append_status(out, row.fields);
+    append_carried(out, cells, columns);
+    out += '\n';
+}
+
+void append_malformed_row(std::string& out, std::uint64_t row_number,
+                          std::span<const std::string> cells, const TableColumns& columns,
+                          std::string_view fault) {
+    append_number(out, row_number);
+    out += ',';
+    const std::size_t chemical = columns.required[chemical_column];
+    if (chemical < cells.size()) append_csv_cell(out, cells[chemical]);
+    out.append(numeric_field_count + model_columns + 1, ',');
+    append_csv_cell(out, fault);
+    append_carried(out, cells, columns);
+    out += '\n';
+}
+
+}  // namespace tolvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/screen_fields.h"
+#include "batch/table_columns.h"
+#include "model/screening.h"
+
+namespace tolvane {
+
+// One table row as screened: the accepted ones also carry the model's answer.
+struct ScreenedRow {
+    ScreenedFields fields;
+    ScreeningResult result;
+    bool accepted = false;
+};
+
+// A cell of CSV, in double quotes (quotes doubled) when it holds a comma, a
+// quote or a line end.
+void append_csv_cell(std::string& out, std::string_view cell);
+
+// The shortest decimal that reads back to the same 32-bit value.
+void append_shortest(std::string& out, float value);
+
+// The results' header line: row, chemical, the four values, total_use,
+// leaching_index, beyond_regression, concentration, concentration_text,
+// status, then the names of the carried columns.
+void append_results_header(std::string& out, std::span<const std::string> header,
+                           const TableColumns& columns);
+
+// The results line of a well-formed row. A field that was refused leaves its
+// value empty, and a refused row all the model's columns.
+void append_results_row(std::string& out, std::uint64_t row_number,
+                        std::span<const std::string> cells, const TableColumns& columns,
+                        const ScreenedRow& row);
+
+// The results line of a record that could not be taken apart: its number,
+// the chemical when the record has that cell, and what is wrong with it.
+void append_malformed_row(std::string& out, std::uint64_t row_number,
+                          std::span<const std::string> cells, const TableColumns& columns,
+                          std::string_view fault);
+
+}  // namespace tolvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tolvane {
+
+// One record of the table as it was read.
+struct TableRow {
+    std::span<const std::string> cells;
+    // Empty for a well-formed record; otherwise what is wrong with it (the
+    // record is still delivered, and reading goes on with the next one).
+    std::string_view fault;
+};
+
+// Called for every record, the header first; returning false stops reading.
+using TableRowHandler = bool (*)(void* context, const TableRow& row);
+
+// A streaming reader of RFC 4180 text: cells split at the separator (comma,
+// or tab for tab-separated text), records ended by LF or CR LF (a lone CR
+// too), a cell in double quotes may hold separators, line ends and doubled
+// quotes. An optional UTF-8 byte-order mark at the very start is dropped;
+// empty lines are skipped. The bytes are otherwise passed on unchanged.
+struct TableReader {
+    int handle = -1;
+    char separator = ',';
+    std::uint64_t bytes_read = 0;  // taken from the handle so far
+
+    // The record being built; the cells' buffers are reused from record to record.
+    std::vector<std::string> cells;
+    std::size_t cell_count = 0;
+    int state = 0;
+    bool at_start = true;  // no byte seen yet: a byte-order mark may come
+    std::string_view fault;
+};
+
+TableReader table_reader(int handle, char separator);
+
+// Reads the handle in blocks to its end, handing each record to `handler`.
+// Returns 0, or the errno of a failed read.
+int read_table(TableReader& reader, TableRowHandler handler, void* context);
+
+}  // namespace tolvane

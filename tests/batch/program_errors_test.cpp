@@ -1,0 +1,147 @@
+// Usage and file errors of the real program: exit status 2, one clear line on
+// standard error, and every line written before the error kept whole.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/batch/batch_test_support.h"
+#include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
+
+namespace tolvane {
+namespace {
+
+using batch_testing::run_program;
+using tolvane::test_support::file_contents;
+using tolvane::test_support::TempDir;
+using tolvane::test_support::write_file;
+
+std::string table(int rows) {
+    std::string csv = "chemical,rate,applications,koc,half_life\n";
+    for (int i = 1; i <= rows; ++i) csv += "compound " + std::to_string(i) + ",1.5,2,250,45.5\n";
+    return csv;
+}
+
+int count_of(const std::string& text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+bool one_line(const std::string& text) { return count_of(text, "\n") == 1 && text.ends_with('\n'); }
+
+TEST(BatchErrors, UsageErrorsHelpAndVersion) {
+    auto run = run_program({"--no-such-option", "x.csv"});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(one_line(run.err)) << run.err;
+    EXPECT_TRUE(run.err.starts_with("tolvane3-batch: ")) << run.err;
+
+    run = run_program({});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "tolvane3-batch: INPUT is required (try --help)\n");
+
+    run = run_program({"--help"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_NE(run.out.find("Usage: tolvane3-batch [OPTIONS] INPUT"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--report"), std::string::npos);
+
+    run = run_program({"--version"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "2.3.0.0\n");
+}
+
+TEST(BatchErrors, UnreadableInput) {
+    TempDir dir;
+    write_file(dir / "locked.csv", table(1));
+    ::chmod((dir / "locked.csv").c_str(), 0);
+    struct Case {
+        std::string input;
+        void (*in_child)();
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir / "missing.csv", nullptr, "No such file or directory"},
+        {dir.path(), nullptr, "Is a directory"},
+        {dir / "locked.csv", tolvane::test_support::drop_privileges_in_child, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const auto run = run_program({"--results", dir / "results.csv", c.input}, {}, c.in_child);
+        EXPECT_EQ(run.exit_status, 2) << c.input;
+        EXPECT_EQ(run.err, "tolvane3-batch: cannot read " + c.input + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(BatchErrors, ReportInAMissingFolderEndsBeforeAnyOutput) {
+    TempDir dir;
+    const std::string report = dir / "no/such/folder/report.txt";
+    const auto run = run_program({"--report", report, "--results", dir / "results.csv", "-"}, table(3));
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "tolvane3-batch: report severe (29): file not found, unit 10, file " + report + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "results.csv"));
+}
+
+TEST(BatchErrors, ReportHeldByAnotherWriter) {
+    TempDir dir;
+    const std::string report = dir / "report.txt";
+    const OpenedFile held = open_shared_read(report);
+    ASSERT_EQ(held.error_number, 0);
+    const auto run = run_program({"--report", report, "-"}, table(3));
+    close_handle(held.handle);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "tolvane3-batch: report severe (30): open failure, unit 10, file " + report + "\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(BatchErrors, FullResultsDeviceKeepsTheReport) {
+    TempDir dir;
+    const std::string report = dir / "report.txt";
+    const auto run = run_program({"--report", report, "--results", "/dev/full", "-"}, table(5));
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "tolvane3-batch: cannot write results /dev/full: No space left on device\n");
+    const std::string written = file_contents(report);
+    EXPECT_EQ(count_of(written, " Tolvane version 2.3\r\n"), 5);
+    EXPECT_TRUE(written.ends_with(" \r\n"));
+}
+
+void limit_file_size() {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+    const rlimit limit{200000, 200000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The report is refused part way through a long table: the lines before
+// stay whole in both outputs.
+TEST(BatchErrors, ReportRefusedMidwayKeepsWholeLines) {
+    TempDir dir;
+    const std::string report = dir / "report.txt";
+    const auto run = run_program({"--report", report, "-"}, table(5000), limit_file_size);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_EQ(run.err, "tolvane3-batch: report severe (38): error during write, unit 10, file " + report + "\n");
+
+    const std::string written = file_contents(report);
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LE(written.size(), 200000u);
+    EXPECT_TRUE(written.ends_with("\r\n"));
+
+    const auto records = batch_testing::csv_records(run.out);
+    ASSERT_GT(records.size(), 10u);
+    EXPECT_TRUE(run.out.ends_with("\n"));
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        ASSERT_EQ(records[i].size(), 12u) << i;
+        EXPECT_EQ(records[i][0], std::to_string(i));
+        EXPECT_EQ(records[i][11], "ok");
+    }
+    // Every row in the results had its block in a report block handed over
+    // before the refusal, or was one of those cut back with it.
+    EXPECT_LE(static_cast<std::size_t>(count_of(written, " Tolvane version 2.3\r\n")), records.size() - 1);
+}
+
+}  // namespace
+}  // namespace tolvane
