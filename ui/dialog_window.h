@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/dialog_record.h"
@@ -13,9 +15,9 @@ namespace tolvane {
 
 // The window of a modeless dialog, built from its template and mirroring its
 // DialogRecord: what the user types goes into the record at once, and what
-// the record shows comes back through its window hooks. Nothing but the
-// record's own default action closes it.
-class DialogWindow final : public QDialog {
+// the record shows comes back through its view. Nothing but the record's own
+// default action closes it; the record owns it and deletes it.
+class DialogWindow final : public QDialog, public DialogView {
 public:
     DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record);
 
@@ -34,6 +36,10 @@ public:
     // control has; the window itself never closes on them.
     void reject() override;
 
+    void show_texts(const DialogRecord& record, const std::vector<int>& ids) override;
+    std::optional<std::string> current_text(int id) const override;
+    void take_down() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -45,9 +51,5 @@ private:
     DialogBaseUnits base_units_;
     std::vector<QWidget*> controls_;
 };
-
-// The record's window hooks, for a record whose `hooks.window` is a DialogWindow.
-void show_control_texts(void* window, DialogRecord& record, const std::vector<int>& ids);
-void destroy_dialog_window(void* window, DialogRecord& record);
 
 }  // namespace tolvane

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
@@ -96,11 +98,18 @@ TEST_F(MainDialog, GivesEachFieldItsLabelsTextAsAccessibleName) {
         {IDC_HALF_LIFE, "soil metabolism halflife (days)"},
         {IDC_RESULT, "Groundwater Concentration (ppb)"},
     };
-    run_program_with([&](DialogWindow& dialog) {
-        for (const auto& [id, name] : names) {
-            EXPECT_EQ(dialog.control_widget(id)->accessibleName(), name) << id;
-        }
-    });
+    // The names follow the controls, not their places in the template.
+    DialogTemplate reordered = *find_template(program_templates(), IDD_MAIN);
+    std::reverse(reordered.controls.begin(), reordered.controls.end());
+    for (const TemplateTable& templates : {program_templates(), TemplateTable{reordered}}) {
+        run_program_with(
+            [&](DialogWindow& dialog) {
+                for (const auto& [id, name] : names) {
+                    EXPECT_EQ(dialog.control_widget(id)->accessibleName(), name) << id;
+                }
+            },
+            ShowCommand::normal, templates);
+    }
 }
 
 TEST_F(MainDialog, TabAndShiftTabFollowTheTemplatesTabStops) {
@@ -319,8 +328,8 @@ TEST_P(StartUpFailureBox, IsShownAndTheProgramEndsWithStatusZero) {
     EXPECT_EQ(text, "Error initializing application tolvane3");
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(dialog_on_screen, GetParam().keep_template);
-    // The program would end here and take the dialog with it.
-    delete test::find_dialog_window();
+    // The dialog went with the program's record.
+    EXPECT_EQ(test::find_dialog_window(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(, StartUpFailureBox,
