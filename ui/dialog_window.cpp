@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <iterator>
 
@@ -96,9 +97,15 @@ QWidget* DialogWindow::create_control(const TemplateControl& control) {
             field->setFrame((control.style & STYLE_BORDER) != 0);
             field->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
             field->setAccessibleName(accessible_name_for(*template_, id));
-            connect(field, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
+            // However the text changed (typing, paste, undo, a drop, the
+            // accessibility interface, another program), the record follows;
+            // only the texts the record itself puts on the screen are skipped.
+            connect(field, &QLineEdit::textChanged, this, [this, id](const QString& current) {
+                if (showing_texts_) {
+                    return;
+                }
                 if (DialogControl* mirrored = find_control(*record_, id)) {
-                    mirrored->text = cp1252_from_qstring(typed);
+                    mirrored->text = cp1252_from_qstring(current);
                 }
             });
             return field;
@@ -136,6 +143,7 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 void DialogWindow::show_texts(const DialogRecord& record, const std::vector<int>& ids) {
+    const QScopedValueRollback showing(showing_texts_, true);
     for (int id : ids) {
         const DialogControl* control = find_control(record, id);
         QWidget* widget = control_widget(id);

@@ -50,6 +50,7 @@ private:
     DialogRecord* record_;
     DialogBaseUnits base_units_;
     std::vector<QWidget*> controls_;
+    bool showing_texts_ = false;  // the record's own texts going onto the screen
 };
 
 }  // namespace tolvane

@@ -1,4 +1,5 @@
 // The main dialog on the screen: start-up, keyboard, texts, shut-down.
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
@@ -185,6 +189,57 @@ TEST_F(MainDialog, TypedTextReachesTheRecordAtOnce) {
         test::type_text(rate, QString::fromUtf8("\xc2\xb5g \xe2\x82\xac"));
         EXPECT_EQ(record_text(dialog, IDC_RESULT), "\xb5g \x80");
     });
+}
+
+std::string file_contents(const char* name) {
+    std::ifstream file(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// What a screen reader, dictation or switch access puts into a field: the
+// field's editable-text interface, not key presses.
+void edit_through_accessibility(DialogWindow& dialog, int id, const QString& text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(dialog.control_widget(id));
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QAccessibleTextInterface* readable = accessible->textInterface();
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(readable, nullptr);
+    const int length = readable->characterCount();
+    if (length == 0) {
+        editable->insertText(0, text);
+    } else {
+        editable->replaceText(0, length, text);
+    }
+}
+
+TEST_F(MainDialog, RunUsesTextsPutInThroughTheAccessibilityInterface) {
+    const std::pair<int, const char*> typed[] = {
+        {IDC_CHEMICAL, "typed name"}, {IDC_RATE, "1.5"}, {IDC_APPLICATIONS, "2"}, {IDC_KOC, "250"},
+        {IDC_HALF_LIFE, "45.5"}};
+    run_program_with([&](DialogWindow& dialog) {
+        for (const auto& [id, text] : typed) {
+            QTest::mouseClick(dialog.control_widget(id), Qt::LeftButton);
+            QTest::keyClicks(dialog.control_widget(id), text);
+        }
+        edit_through_accessibility(dialog, IDC_CHEMICAL, "set by AT");
+        edit_through_accessibility(dialog, IDC_RATE, "3");
+        EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), "set by AT");
+        click(dialog, IDC_RUN);
+        EXPECT_EQ(shown_text(dialog, IDC_RESULT), "1.26E+00");
+
+        edit_through_accessibility(dialog, IDC_HALF_LIFE, "abc");
+        click(dialog, IDC_RUN);
+        EXPECT_EQ(shown_text(dialog, IDC_HALF_LIFE), "number reqd");
+        EXPECT_EQ(shown_text(dialog, IDC_RESULT), "bad input");
+    });
+    const std::string report = file_contents("tolvane_output.txt");
+    EXPECT_NE(report.find(" chemical:set by AT\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n      3.000           2.0           6.000      2.50E+02       45.5\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("typed name"), std::string::npos);
+    EXPECT_EQ(report.find("Tolvane version"), report.rfind("Tolvane version"));  // one block only
 }
 
 TEST_F(MainDialog, IgnoresEscCloseRequestsAndEnterOutsideAButton) {
