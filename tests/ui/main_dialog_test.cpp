@@ -1,6 +1,8 @@
 // The main dialog on the screen: start-up, keyboard, texts, shut-down.
 #include <QAccessible>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -240,6 +242,42 @@ TEST_F(MainDialog, RunUsesTextsPutInThroughTheAccessibilityInterface) {
         << report;
     EXPECT_EQ(report.find("typed name"), std::string::npos);
     EXPECT_EQ(report.find("Tolvane version"), report.rfind("Tolvane version"));  // one block only
+}
+
+// A single-line field keeps the first line of a multi-line paste, so no line
+// break can reach a report record from the keyboard or the clipboard.
+TEST_F(MainDialog, PastedLinesAfterTheFirstAreDropped) {
+    struct Paste {
+        const char* before;
+        int caret;
+        const char* clipboard;
+        const char* after;
+    };
+    const Paste pastes[] = {
+        {"", 0, "name\r\nforged", "name"},
+        {"", 0, "name\n time is  1/ 1/1999", "name"},
+        {"", 0, "\r\nall after a break", ""},
+        {"abcd", 2, "X\rY", "abXcd"},
+        {"ab", 1, "b\nx", "abb"},
+        {"ab", 2, "plain", "abplain"},
+    };
+    run_program_with([&](DialogWindow& dialog) {
+        auto* field = qobject_cast<QLineEdit*>(dialog.control_widget(IDC_CHEMICAL));
+        QTest::mouseClick(field, Qt::LeftButton);
+        for (const Paste& paste : pastes) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, paste.before);
+            field->setCursorPosition(paste.caret);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(paste.clipboard));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->text().toStdString(), paste.after) << paste.clipboard;
+            EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), paste.after) << paste.clipboard;
+        }
+        // Undo after the paste still brings back the text before it.
+        field->undo();
+        EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), "ab");
+    });
 }
 
 TEST_F(MainDialog, IgnoresEscCloseRequestsAndEnterOutsideAButton) {
