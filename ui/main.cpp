@@ -2,11 +2,13 @@
 
 #include "platform/fatal_error.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/runtime_folder.h"
 #include "ui/first_show_probe.h"
 #include "ui/program_entry.h"
 #include "ui/program_identity.h"
 
 int main(int argc, char** argv) {
+    tolvane::provide_runtime_folder();
     QApplication application(argc, argv);
     tolvane::apply_program_identity();
     tolvane::set_fatal_error_presenter(tolvane::fatal_error_box);
