@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,7 +21,6 @@
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/dialog_units.h"
 #include "ui/program_entry.h"
 
 namespace tolvane {
@@ -68,22 +69,44 @@ TEST_F(MainDialog, StartsWithTheDefaultOutputNameAndEmptyFields) {
     EXPECT_EQ(status, 0);
 }
 
+// Dialog units measured here from the dialog's font, independently of the
+// program's conversion: a horizontal unit is a quarter of the average width
+// of the 52 letters (rounded to whole pixels), a vertical unit an eighth of
+// the font's height; positions and sizes are rounded to the nearest pixel.
+struct MeasuredUnits {
+    double cx;
+    double cy;
+    int x(int units) const { return static_cast<int>(std::lround(units * cx / 4.0)); }
+    int y(int units) const { return static_cast<int>(std::lround(units * cy / 8.0)); }
+};
+
+MeasuredUnits measure_units(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const double letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return MeasuredUnits{std::round(letters / 52.0), static_cast<double>(metrics.height())};
+}
+
 TEST_F(MainDialog, PlacesEveryControlInPixelsOfItsFontsDialogUnits) {
     run_program_with([](DialogWindow& dialog) {
-        const DialogBaseUnits base = dialog.base_units();
-        // DejaVu Sans at 8 points on a 96-dpi screen: 7 by 13 pixels.
+        // The template's font: 8 points of the sans-serif face standing in for it.
+        EXPECT_EQ(dialog.font().pointSize(), 8);
+        const MeasuredUnits units = measure_units(dialog.font());
+        ASSERT_GT(units.cx, 0);
+        // DejaVu Sans at 8 points on a 96-dpi screen, worked by hand: 7 by 13 pixels.
         if (dialog.logicalDpiY() == 96 && QFontInfo(dialog.font()).family() == "DejaVu Sans") {
-            EXPECT_EQ(base.cx, 7);
-            EXPECT_EQ(base.cy, 13);
+            EXPECT_EQ(units.cx, 7);
+            EXPECT_EQ(units.cy, 13);
             EXPECT_EQ(dialog.size(), QSize(424, 310));
             EXPECT_EQ(dialog.pos(), QPoint(70, 65));
             EXPECT_EQ(dialog.control_widget(IDC_RUN)->geometry(), QRect(35, 195, 166, 39));
         }
-        EXPECT_EQ(dialog.size(), QSize(horizontal_pixels(242, base), vertical_pixels(191, base)));
+        EXPECT_EQ(dialog.size(), QSize(units.x(242), units.y(191)));
+        EXPECT_EQ(dialog.pos(), QPoint(units.x(40), units.y(40)));
         const auto& controls = dialog.dialog_template().controls;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const TemplateControl& c = controls[i];
-            EXPECT_EQ(dialog.control_widgets()[i]->geometry(), pixel_rect(c.x, c.y, c.width, c.height, base))
+            EXPECT_EQ(dialog.control_widgets()[i]->geometry(),
+                      QRect(units.x(c.x), units.y(c.y), units.x(c.width), units.y(c.height)))
                 << "control #" << i + 1;
         }
         // Every label's text fits inside its rectangle.
