@@ -25,8 +25,8 @@ void fatal_error_box(std::string_view caption, std::string_view message) {
     QMessageBox box(QMessageBox::Critical, utf8(caption), QString(), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     // The message usually ends in a file name, which may be as long as the
-    // file system allows: broken at its separators, in lines of half a
-    // screen at most, it stays inside the screen however long it is.
+    // file system allows: broken at its separators into lines of at most two
+    // fifths of the screen, it stays inside the screen however long it is.
     const QRect screen = box.screen()->availableGeometry();
     const int line_width = std::min(screen.width() * 2 / 5, 60 * box.fontMetrics().averageCharWidth());
     box.setText(wrap_at_separators(utf8(message), box.fontMetrics(), line_width));
