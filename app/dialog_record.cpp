@@ -6,11 +6,11 @@ namespace tolvane {
 namespace {
 
 void show_now(DialogRecord& record, const std::vector<int>& ids) {
-    if (record.hooks.show_texts == nullptr || ids.empty()) {
+    if (record.view == nullptr || record.destroyed || ids.empty()) {
         return;
     }
     record.writing_texts = true;
-    record.hooks.show_texts(record.hooks.window, record, ids);
+    record.view->show_texts(record, ids);
     record.writing_texts = false;
 }
 
@@ -21,6 +21,17 @@ void run_callback(DialogRecord& record, DialogCallback callback, int id, int kin
     std::vector<int> ids = std::move(record.deferred_frames.back());
     record.deferred_frames.pop_back();
     show_now(record, ids);
+}
+
+void destroy_dialog(DialogRecord& record) {
+    for (DialogControl& control : record.controls) {
+        if (std::optional<std::string> shown = record.view->current_text(control.id)) {
+            control.text = std::move(*shown);
+        }
+    }
+    record.view->take_down();
+    record.destroyed = true;
+    dialog_notify(record, DESTROYED);
 }
 
 }  // namespace
@@ -86,14 +97,9 @@ void dialog_command(DialogRecord& record, int id, int kind) {
     }
     if (control->callback != nullptr) {
         run_callback(record, control->callback, id, kind);
-    } else if (kind == CLICKED && record.hooks.destroy != nullptr) {
-        record.hooks.destroy(record.hooks.window, record);
+    } else if (kind == CLICKED && record.view != nullptr) {
+        destroy_dialog(record);
     }
-}
-
-void dialog_notify_destroyed(DialogRecord& record) {
-    record.destroyed = true;
-    dialog_notify(record, DESTROYED);
 }
 
 void dialog_notify(DialogRecord& record, int kind) {

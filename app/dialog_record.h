@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/dialog_view.h"
 #include "input/field_text.h"
 
 namespace tolvane {
@@ -25,21 +27,14 @@ struct DialogControl {
     DialogCallback callback = nullptr;  // CLICKED action of a push button
 };
 
-// What the record needs of a window that mirrors it. Without a window (null
-// hooks) the record works alone, as the run command's tests use it.
-struct DialogWindowHooks {
-    void* window = nullptr;
-    void (*show_texts)(void* window, DialogRecord& record, const std::vector<int>& ids) = nullptr;
-    void (*destroy)(void* window, DialogRecord& record) = nullptr;
-};
-
 // The dialog as plain data: template id, controls with their texts and
 // callbacks, and the texts waiting to be shown when a callback returns.
+// Without a view the record works alone, as the run command's tests use it.
 struct DialogRecord {
     int template_id = 0;
     std::vector<DialogControl> controls;
     DialogCallback dialog_callback = nullptr;
-    DialogWindowHooks hooks;
+    std::unique_ptr<DialogView> view;  // the window once shown; the only owner
     // One frame per callback running (callbacks nest inside the waiting of a
     // box); each holds the ids that received a text during that callback.
     std::vector<std::vector<int>> deferred_frames;
@@ -64,14 +59,12 @@ bool dialog_set_text(DialogRecord& record, int id, std::string_view text);
 bool dialog_get_text(const DialogRecord& record, int id, FieldText& field);
 
 // A command for `id` of the given kind (a click, or the platform's key
-// commands): runs the control's callback, or a push button's default action
-// (destroying the dialog). Ignored for ids no control has and while the layer
-// writes control texts.
+// commands): runs the control's callback, or a push button's default action:
+// every control's current text is copied from the view into the record, the
+// view takes its window down, and the dialog's callback gets DESTROYED with
+// the template id. Ignored for ids no control has, while the layer writes
+// control texts, and once the dialog is destroyed.
 void dialog_command(DialogRecord& record, int id, int kind = CLICKED);
-
-// The window is being destroyed: the dialog's callback gets DESTROYED with the
-// template id. The window layer copies the control texts into the record first.
-void dialog_notify_destroyed(DialogRecord& record);
 
 // Runs the dialog's own callback with `kind` (CREATED when the window exists).
 void dialog_notify(DialogRecord& record, int kind);

@@ -1,7 +1,6 @@
 #include "ui/dialog_layer.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <memory>
 
 #include "ui/dialog_window.h"
 
@@ -39,11 +38,12 @@ bool dialog_load(int template_id, DialogRecord& record, const TemplateTable& tem
 
 bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const TemplateTable& templates) {
     const DialogTemplate* dialog_template = find_template(templates, record.template_id);
-    if (dialog_template == nullptr || record.hooks.window != nullptr) {
+    if (dialog_template == nullptr || record.view != nullptr) {
         return false;
     }
-    auto* window = new DialogWindow(*dialog_template, record);
-    record.hooks = DialogWindowHooks{window, show_control_texts, destroy_dialog_window};
+    auto owned = std::make_unique<DialogWindow>(*dialog_template, record);
+    DialogWindow* window = owned.get();
+    record.view = std::move(owned);
 
     // The texts the record holds now (template texts, or set before the
     // window existed) are what the controls start with.
@@ -51,7 +51,7 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const 
     for (const DialogControl& control : record.controls) {
         ids.push_back(control.id);
     }
-    show_control_texts(window, record, ids);
+    window->show_texts(record, ids);
 
     // The first tab stop has the focus, as a dialog starts.
     for (QWidget* widget : window->control_widgets()) {
@@ -61,7 +61,7 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const 
         }
     }
     dialog_notify(record, CREATED);
-    if (record.hooks.window == nullptr) {
+    if (record.destroyed) {
         return false;  // the dialog's callback destroyed it already
     }
     if (show_command == ShowCommand::minimized) {
@@ -73,11 +73,7 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const 
 }
 
 void dialog_release(DialogRecord& record) {
-    if (record.hooks.window != nullptr) {
-        delete static_cast<DialogWindow*>(record.hooks.window);
-    }
-    // A destroyed window is deleted once no signal of it is running any more.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The window goes with the record's view, outside any signal of its own.
     record = DialogRecord{};
 }
 

@@ -26,8 +26,8 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command,
 // program is the active window.
 bool dialog_pretranslate(const PlatformMessage& message);
 
-// Frees the record; its window is already gone (one still open is destroyed
-// without notifications).
+// Frees the record and deletes its window, which is normally off the screen
+// already (one still open is destroyed without notifications).
 void dialog_release(DialogRecord& record);
 
 }  // namespace tolvane

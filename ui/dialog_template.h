@@ -31,6 +31,9 @@ struct TemplateControl {
     int width = 0;
     int height = 0;
     std::uint32_t style = 0;
+    // The field this control names on screen (a label, or a button beside its
+    // field); assistive technology announces the field by this control's text.
+    int names_field = 0;
 };
 
 // A dialog template among the program's resources. Position and size are in
@@ -56,5 +59,8 @@ using TemplateTable = std::vector<DialogTemplate>;
 const TemplateTable& program_templates();
 
 const DialogTemplate* find_template(const TemplateTable& table, int id);
+
+// The control that names field `field_id` on screen, or null.
+const TemplateControl* caption_of(const DialogTemplate& dialog_template, int field_id);
 
 }  // namespace tolvane

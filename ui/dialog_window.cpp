@@ -4,11 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <iterator>
 
 #include "app/control_ids.h"
 #include "platform/qt/qt_text.h"
+#include "ui/first_line_of_insert.h"
 #include "ui/program_identity.h"
 
 namespace tolvane {
@@ -16,23 +18,9 @@ namespace {
 
 // Each field is known to assistive technology by the text that names it on
 // screen: its label, or for the output-file field the button beside it.
-struct FieldCaption {
-    int field_id;
-    std::size_t caption_position;  // template position of the naming control
-};
-
-constexpr FieldCaption field_captions[] = {
-    {IDC_OUTPUT_FILE, 0}, {IDC_CHEMICAL, 14}, {IDC_RATE, 10},   {IDC_APPLICATIONS, 11},
-    {IDC_KOC, 12},        {IDC_HALF_LIFE, 13}, {IDC_RESULT, 15},
-};
-
 QString accessible_name_for(const DialogTemplate& dialog_template, int field_id) {
-    for (const FieldCaption& caption : field_captions) {
-        if (caption.field_id == field_id && caption.caption_position < dialog_template.controls.size()) {
-            return qstring_from_cp1252(dialog_template.controls[caption.caption_position].text);
-        }
-    }
-    return {};
+    const TemplateControl* caption = caption_of(dialog_template, field_id);
+    return caption == nullptr ? QString() : qstring_from_cp1252(caption->text);
 }
 
 void show_text(QWidget* widget, const QString& text) {
@@ -106,13 +94,20 @@ QWidget* DialogWindow::create_control(const TemplateControl& control) {
         }
         case ControlClass::edit: {
             auto* field = new QLineEdit(this);
+            field->setValidator(new FirstLineOfInsert(field, showing_texts_));
             field->setText(text);
             field->setFrame((control.style & STYLE_BORDER) != 0);
             field->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
             field->setAccessibleName(accessible_name_for(*template_, id));
-            connect(field, &QLineEdit::textEdited, this, [this, id](const QString& typed) {
+            // However the text changed (typing, paste, undo, a drop, the
+            // accessibility interface, another program), the record follows;
+            // only the texts the record itself puts on the screen are skipped.
+            connect(field, &QLineEdit::textChanged, this, [this, id](const QString& current) {
+                if (showing_texts_) {
+                    return;
+                }
                 if (DialogControl* mirrored = find_control(*record_, id)) {
-                    mirrored->text = cp1252_from_qstring(typed);
+                    mirrored->text = cp1252_from_qstring(current);
                 }
             });
             return field;
@@ -149,31 +144,26 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
     dialog_command(*record_, IDCANCEL_COMMAND, CLICKED);
 }
 
-void show_control_texts(void* window, DialogRecord& record, const std::vector<int>& ids) {
-    auto* dialog = static_cast<DialogWindow*>(window);
+void DialogWindow::show_texts(const DialogRecord& record, const std::vector<int>& ids) {
+    const QScopedValueRollback showing(showing_texts_, true);
     for (int id : ids) {
         const DialogControl* control = find_control(record, id);
-        QWidget* widget = dialog->control_widget(id);
+        QWidget* widget = control_widget(id);
         if (control != nullptr && widget != nullptr) {
             show_text(widget, qstring_from_cp1252(control->text));
         }
     }
 }
 
-void destroy_dialog_window(void* window, DialogRecord& record) {
-    auto* dialog = static_cast<DialogWindow*>(window);
-    for (std::size_t i = 0; i < dialog->control_widgets().size(); ++i) {
-        if (const auto* field = qobject_cast<const QLineEdit*>(dialog->control_widgets()[i])) {
-            if (DialogControl* control = find_control(record, dialog->dialog_template().controls[i].id)) {
-                control->text = cp1252_from_qstring(field->text());
-            }
-        }
+std::optional<std::string> DialogWindow::current_text(int id) const {
+    if (const auto* field = qobject_cast<const QLineEdit*>(control_widget(id))) {
+        return cp1252_from_qstring(field->text());
     }
-    record.hooks = DialogWindowHooks{};
-    dialog->hide();
-    // The window may be destroyed from inside one of its own buttons' signals.
-    dialog->deleteLater();
-    dialog_notify_destroyed(record);
+    return std::nullopt;
+}
+
+void DialogWindow::take_down() {
+    hide();
 }
 
 }  // namespace tolvane

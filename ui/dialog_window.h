@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/dialog_record.h"
@@ -13,15 +15,14 @@ namespace tolvane {
 
 // The window of a modeless dialog, built from its template and mirroring its
 // DialogRecord: what the user types goes into the record at once, and what
-// the record shows comes back through its window hooks. Nothing but the
-// record's own default action closes it.
-class DialogWindow final : public QDialog {
+// the record shows comes back through its view. Nothing but the record's own
+// default action closes it; the record owns it and deletes it.
+class DialogWindow final : public QDialog, public DialogView {
 public:
     DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record);
 
     DialogRecord& record() const { return *record_; }
     const DialogTemplate& dialog_template() const { return *template_; }
-    DialogBaseUnits base_units() const { return base_units_; }
 
     // The widget of each template control, in template order.
     const std::vector<QWidget*>& control_widgets() const { return controls_; }
@@ -34,6 +35,10 @@ public:
     // control has; the window itself never closes on them.
     void reject() override;
 
+    void show_texts(const DialogRecord& record, const std::vector<int>& ids) override;
+    std::optional<std::string> current_text(int id) const override;
+    void take_down() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -44,10 +49,7 @@ private:
     DialogRecord* record_;
     DialogBaseUnits base_units_;
     std::vector<QWidget*> controls_;
+    bool showing_texts_ = false;  // the record's own texts going onto the screen
 };
-
-// The record's window hooks, for a record whose `hooks.window` is a DialogWindow.
-void show_control_texts(void* window, DialogRecord& record, const std::vector<int>& ids);
-void destroy_dialog_window(void* window, DialogRecord& record);
 
 }  // namespace tolvane

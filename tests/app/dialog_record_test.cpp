@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,37 +17,50 @@ constexpr int button_set = 21;
 constexpr int button_nest = 22;
 constexpr int button_plain = 23;
 
-// A window stand-in that records what it was asked to show.
-struct FakeWindow {
+// A window stand-in that records what it was asked to show and holds the
+// texts a user typed into it.
+struct FakeView final : DialogView {
+    DialogRecord* record = nullptr;  // the window's own way back to its record
     std::vector<std::pair<int, std::string>> shown;
-    int destroy_calls = 0;
+    std::vector<std::pair<int, std::string>> on_screen;
+    int take_down_calls = 0;
+
+    void show_texts(const DialogRecord& shown_record, const std::vector<int>& ids) override {
+        for (int id : ids) {
+            shown.emplace_back(id, find_control(shown_record, id)->text);
+        }
+        // A command arriving while texts are written does nothing.
+        dialog_command(*record, button_set, CLICKED);
+    }
+    std::optional<std::string> current_text(int id) const override {
+        for (const auto& [field, text] : on_screen) {
+            if (field == id) {
+                return text;
+            }
+        }
+        return std::nullopt;
+    }
+    void take_down() override { ++take_down_calls; }
 };
 
-void show_texts(void* window, DialogRecord& record, const std::vector<int>& ids) {
-    auto* fake = static_cast<FakeWindow*>(window);
-    for (int id : ids) {
-        fake->shown.emplace_back(id, find_control(record, id)->text);
+class DialogRecordTest : public ::testing::Test {
+protected:
+    DialogRecordTest() {
+        record.template_id = template_id;
+        record.controls = {{field_a, ControlKind::edit, "", nullptr},
+                           {field_b, ControlKind::edit, "", nullptr},
+                           {button_set, ControlKind::push_button, "set", nullptr},
+                           {button_nest, ControlKind::push_button, "nest", nullptr},
+                           {button_plain, ControlKind::push_button, "plain", nullptr}};
+        auto view = std::make_unique<FakeView>();
+        window = view.get();
+        window->record = &record;
+        record.view = std::move(view);
     }
-    // A command arriving while texts are written does nothing.
-    dialog_command(record, button_set, CLICKED);
-}
 
-void destroy(void* window, DialogRecord& record) {
-    ++static_cast<FakeWindow*>(window)->destroy_calls;
-    dialog_notify_destroyed(record);
-}
-
-DialogRecord make_record(FakeWindow& window) {
     DialogRecord record;
-    record.template_id = template_id;
-    record.controls = {{field_a, ControlKind::edit, "", nullptr},
-                       {field_b, ControlKind::edit, "", nullptr},
-                       {button_set, ControlKind::push_button, "set", nullptr},
-                       {button_nest, ControlKind::push_button, "nest", nullptr},
-                       {button_plain, ControlKind::push_button, "plain", nullptr}};
-    record.hooks = {&window, show_texts, destroy};
-    return record;
-}
+    FakeView* window = nullptr;
+};
 
 void set_twice(DialogRecord& record, int, int kind) {
     if (kind != CLICKED) return;
@@ -56,27 +71,25 @@ void set_twice(DialogRecord& record, int, int kind) {
 
 int dialog_events = 0;
 int last_dialog_kind = 1;
-void count_dialog_event(DialogRecord&, int, int kind) {
+std::string field_a_at_last_event;
+void count_dialog_event(DialogRecord& record, int, int kind) {
     ++dialog_events;
     last_dialog_kind = kind;
+    field_a_at_last_event = find_control(record, field_a)->text;
 }
 
-TEST(DialogRecord, TextsSetInACallbackAreShownOnceWhenItReturns) {
-    FakeWindow window;
-    DialogRecord record = make_record(window);
+TEST_F(DialogRecordTest, TextsSetInACallbackAreShownOnceWhenItReturns) {
     dialog_set_callback(record, button_set, set_twice);
     dialog_command(record, button_set, CLICKED);
     const std::vector<std::pair<int, std::string>> expected{{field_a, "second"},
                                                             {field_b, "  kept leading"}};
-    EXPECT_EQ(window.shown, expected);
+    EXPECT_EQ(window->shown, expected);
 }
 
-TEST(DialogRecord, TextOutsideACallbackIsShownAtOnce) {
-    FakeWindow window;
-    DialogRecord record = make_record(window);
+TEST_F(DialogRecordTest, TextOutsideACallbackIsShownAtOnce) {
     EXPECT_TRUE(dialog_set_text(record, field_a, "now"));
-    ASSERT_EQ(window.shown.size(), 1u);
-    EXPECT_EQ(window.shown[0].second, "now");
+    ASSERT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(window->shown[0].second, "now");
     EXPECT_FALSE(dialog_set_text(record, 999, "nowhere"));
     EXPECT_TRUE(dialog_set_text(record, field_a, "     "));
     EXPECT_EQ(find_control(record, field_a)->text, "");
@@ -89,9 +102,7 @@ void nest_inner_click(DialogRecord& record, int, int) {
     dialog_set_text(record, field_b, "outer after wait");
 }
 
-TEST(DialogRecord, NestedCallbacksShowTheirOwnTextsAsEachReturns) {
-    FakeWindow window;
-    DialogRecord record = make_record(window);
+TEST_F(DialogRecordTest, NestedCallbacksShowTheirOwnTextsAsEachReturns) {
     dialog_set_callback(record, button_set, set_twice);
     dialog_set_callback(record, button_nest, nest_inner_click);
     dialog_command(record, button_nest, CLICKED);
@@ -99,12 +110,10 @@ TEST(DialogRecord, NestedCallbacksShowTheirOwnTextsAsEachReturns) {
     // the outer one's field b is shown again, with its last text, as it returns.
     const std::vector<std::pair<int, std::string>> expected{
         {field_a, "second"}, {field_b, "  kept leading"}, {field_b, "outer after wait"}};
-    EXPECT_EQ(window.shown, expected);
+    EXPECT_EQ(window->shown, expected);
 }
 
-TEST(DialogRecord, GetTextBlankFillsCutsAtNulAndRejectsUnknownIds) {
-    FakeWindow window;
-    DialogRecord record = make_record(window);
+TEST_F(DialogRecordTest, GetTextBlankFillsCutsAtNulAndRejectsUnknownIds) {
     find_control(record, field_a)->text = std::string(" typed") + '\0' + "hidden";
     FieldText field;
     ASSERT_TRUE(dialog_get_text(record, field_a, field));
@@ -117,22 +126,23 @@ TEST(DialogRecord, GetTextBlankFillsCutsAtNulAndRejectsUnknownIds) {
     EXPECT_EQ(untouched, field_text_from("keep"));
 }
 
-TEST(DialogRecord, PlainButtonDestroysTheDialogAndUnknownCommandsDoNothing) {
-    FakeWindow window;
-    DialogRecord record = make_record(window);
+TEST_F(DialogRecordTest, PlainButtonDestroysTheDialogAndUnknownCommandsDoNothing) {
     dialog_events = 0;
     dialog_set_callback(record, template_id, count_dialog_event);
     dialog_command(record, 1, CLICKED);  // Enter outside a push button
     dialog_command(record, 2, CLICKED);  // Esc or a close request
     dialog_command(record, field_a, CLICKED);
-    EXPECT_EQ(window.destroy_calls, 0);
+    EXPECT_EQ(window->take_down_calls, 0);
     EXPECT_EQ(dialog_events, 0);
+    // The dialog's callback sees what the window held as it went.
+    window->on_screen = {{field_a, "on screen"}};
     dialog_command(record, button_plain, CLICKED);
-    EXPECT_EQ(window.destroy_calls, 1);
+    EXPECT_EQ(window->take_down_calls, 1);
     EXPECT_EQ(dialog_events, 1);
     EXPECT_EQ(last_dialog_kind, DESTROYED);
+    EXPECT_EQ(field_a_at_last_event, "on screen");
     dialog_command(record, button_plain, CLICKED);  // the window is gone already
-    EXPECT_EQ(window.destroy_calls, 1);
+    EXPECT_EQ(window->take_down_calls, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The dialog layer's own operations, without the program around them.
 #include "ui/dialog_layer.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -18,7 +19,7 @@ namespace {
 std::vector<std::pair<int, bool>> notifications;  // kind, window visible then
 
 void note_dialog_event(DialogRecord& record, int, int kind) {
-    auto* window = static_cast<QWidget*>(record.hooks.window);
+    auto* window = dynamic_cast<QWidget*>(record.view.get());
     notifications.emplace_back(kind, window != nullptr && window->isVisible());
 }
 
@@ -28,9 +29,9 @@ TEST(DialogLayer, CreatesTheWindowTellsTheDialogOnceAndReleasesIt) {
     ASSERT_TRUE(dialog_load(IDD_MAIN, record));
     dialog_set_callback(record, IDD_MAIN, note_dialog_event);
     ASSERT_TRUE(dialog_show_modeless(record, ShowCommand::normal));
-    ASSERT_NE(record.hooks.window, nullptr);
+    ASSERT_NE(record.view, nullptr);
     EXPECT_EQ(notifications, (std::vector<std::pair<int, bool>>{{CREATED, false}}));
-    const QPointer<DialogWindow> window = static_cast<DialogWindow*>(record.hooks.window);
+    const QPointer<DialogWindow> window = dynamic_cast<DialogWindow*>(record.view.get());
     EXPECT_TRUE(window->isVisible());
 
     // Outside a callback a text shows at once, without its trailing blanks.
@@ -38,17 +39,25 @@ TEST(DialogLayer, CreatesTheWindowTellsTheDialogOnceAndReleasesIt) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(window->control_widget(IDC_KOC))->text(), "  250");
     EXPECT_FALSE(dialog_set_text(record, 4242, "x"));
 
+    // "exit" takes the window off the screen; the record still owns it until
+    // it is released, and nothing else deletes it.
+    dialog_command(record, IDC_EXIT, CLICKED);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(notifications.back(), (std::pair<int, bool>{DESTROYED, false}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.isNull());
+
     dialog_release(record);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(record.controls.empty());
-    EXPECT_EQ(record.hooks.window, nullptr);
+    EXPECT_EQ(record.view, nullptr);
 }
 
 TEST(DialogLayer, ShowsNothingForATemplateItCannotFind) {
     DialogRecord record;
     ASSERT_TRUE(dialog_load(IDD_MAIN, record));
     EXPECT_FALSE(dialog_show_modeless(record, ShowCommand::normal, TemplateTable{}));
-    EXPECT_EQ(record.hooks.window, nullptr);
+    EXPECT_EQ(record.view, nullptr);
     dialog_release(record);
 }
 

@@ -17,6 +17,7 @@ struct ExpectedControl {
     const char* text;
     int x, y, width, height;
     std::uint32_t style;
+    int names_field = 0;  // the field whose caption it is
 };
 
 constexpr auto B = ControlClass::button;
@@ -25,7 +26,7 @@ constexpr auto L = ControlClass::static_text;
 
 // The main dialog as it must be, in template order.
 const ExpectedControl expected_controls[] = {
-    {1013, B, "output file", 5, 5, 50, 14, 0x50010000},
+    {1013, B, "output file", 5, 5, 50, 14, 0x50010000, 1014},
     {1014, E, "", 65, 5, 160, 12, 0x50810080},
     {1010, E, "", 27, 30, 90, 12, 0x50810080},
     {1006, E, "", 27, 48, 50, 12, 0x50810080},
@@ -35,12 +36,12 @@ const ExpectedControl expected_controls[] = {
     {30002, B, "run", 20, 120, 95, 24, 0x50010000},
     {1012, B, "input guidance", 185, 150, 52, 14, 0x50010000},
     {30001, B, "exit", 185, 170, 50, 14, 0x50010000},
-    {-1, L, "application rate (lb/acre)", 92, 52, 78, 8, 0x50020000},
-    {-1, L, "number of applications", 92, 68, 75, 10, 0x50020000},
-    {-1, L, "Koc (mL/g)", 92, 86, 50, 10, 0x50020000},
-    {-1, L, "soil metabolism halflife (days)", 92, 104, 105, 10, 0x50020000},
-    {-1, L, "chemical name", 127, 32, 70, 10, 0x50020000},
-    {-1, L, "Groundwater Concentration (ppb)", 25, 150, 120, 10, 0x50020000},
+    {-1, L, "application rate (lb/acre)", 92, 52, 78, 8, 0x50020000, 1006},
+    {-1, L, "number of applications", 92, 68, 75, 10, 0x50020000, 1007},
+    {-1, L, "Koc (mL/g)", 92, 86, 50, 10, 0x50020000, 1008},
+    {-1, L, "soil metabolism halflife (days)", 92, 104, 105, 10, 0x50020000, 1009},
+    {-1, L, "chemical name", 127, 32, 70, 10, 0x50020000, 1010},
+    {-1, L, "Groundwater Concentration (ppb)", 25, 150, 120, 10, 0x50020000, 1011},
     {1011, E, "", 45, 165, 65, 15, 0x50800080},
 };
 
@@ -74,6 +75,7 @@ TEST(MainDialogTemplate, ListsEveryControlInTabOrder) {
         EXPECT_EQ(got.width, want.width);
         EXPECT_EQ(got.height, want.height);
         EXPECT_EQ(got.style, want.style);
+        EXPECT_EQ(got.names_field, want.names_field);
     }
 }
 
