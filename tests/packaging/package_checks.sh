@@ -11,7 +11,8 @@
 #   source   BUILD_DIR WORK SOURCE_DIR
 #                              cmake --install with DESTDIR and a prefix, then
 #                              the uninstall that `make uninstall` runs
-# The parts for tolvane3-batch run only when that program was built.
+# The parts for tolvane3-batch run only when that program was built
+# (TOLVANE_BATCH_BUILT=1).
 set -uo pipefail
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -64,9 +65,10 @@ step_build() {
   rm -rf "$work" && mkdir -p "$work"
   cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 \
     || fail "cpack failed: $(cat "$work/cpack.log")"
-  local deb control
+  local deb control listing
   deb=$(the_deb "$work") || exit 1
-  dpkg-deb -c "$deb"
+  listing=$(dpkg-deb -c "$deb") || fail "dpkg-deb -c"
+  echo "$listing"
   control=$(dpkg-deb -f "$deb" Package Version Section Maintainer Depends Description)
   echo "$control"
   grep -qx 'Version: 2.3.0.0' <<<"$control" || fail "wrong version"
@@ -76,8 +78,8 @@ step_build() {
   for library in libc6 libqt6widgets6 libstdc++6; do
     grep -q "^Depends:.*\b$library (>=" <<<"$control" || fail "Depends lacks $library"
   done
-  if [[ -e $build_dir/batch/tolvane3-batch ]]; then
-    dpkg-deb -c "$deb" | grep -q ' ./usr/bin/tolvane3-batch$' || fail "tolvane3-batch is not packaged"
+  if [[ ${TOLVANE_BATCH_BUILT:-0} == 1 ]]; then
+    grep -q ' ./usr/bin/tolvane3-batch$' <<<"$listing" || fail "tolvane3-batch is not packaged"
   fi
   echo "PASS: $(basename "$deb")"
 }
@@ -87,7 +89,7 @@ step_lintian() {
   local deb output
   deb=$(the_deb "$1") || exit 1
   # Run from the package's folder: lintian as root says so on stderr, nothing more.
-  output=$(cd "$1" && lintian --info --display-experimental --pedantic "$deb" 2>&1)
+  output=$(cd "$1" && lintian --display-info --display-experimental --pedantic "$deb" 2>&1)
   echo "$output"
   if grep -q '^E: ' <<<"$output"; then fail "lintian reports errors"; fi
   echo "PASS: lintian shows no errors"
