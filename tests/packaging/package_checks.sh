@@ -7,7 +7,7 @@
 #   install  WORK              install the .deb into a scratch root WORK/root
 #   version  WORK              the installed tolvane3 --version
 #   window   WORK              the installed desktop entry starts tolvane3 on Xvfb
-#   purge    WORK              purge the package: the scratch root as before
+#   purge    WORK              remove and purge the package: the scratch root as before
 #   source   BUILD_DIR WORK SOURCE_DIR
 #                              cmake --install with DESTDIR and a prefix, then
 #                              the uninstall that `make uninstall` runs
@@ -194,9 +194,12 @@ step_window() {
 step_purge() {
   local work=$1 root=$1/root
   need dpkg
+  # Removal (what apt remove does) takes the files; the purge then the
+  # package's records.
+  dpkg --root="$root" --remove tolvane3 || fail "dpkg --remove"
+  files_under "$root" >"$work/after-remove.txt"
+  diff -u "$work/before-install.txt" "$work/after-remove.txt" || fail "the removal left files behind"
   dpkg --root="$root" --purge tolvane3 || fail "dpkg --purge"
-  files_under "$root" >"$work/after-purge.txt"
-  diff -u "$work/before-install.txt" "$work/after-purge.txt" || fail "the purge left files behind"
   ! ls "$root/var/lib/dpkg/info/" | grep -q '^tolvane3\.' || fail "dpkg still has records of tolvane3"
   [[ -z $(dpkg-query --root="$root" -W -f='${db:Status-Status}' tolvane3 2>/dev/null) ]] \
     || fail "tolvane3 is still known to the scratch database"
