@@ -7,7 +7,7 @@
 #   install  WORK              install the .deb into a scratch root WORK/root
 #   version  WORK              the installed tolvane3 --version
 #   window   WORK              the installed desktop entry starts tolvane3 on Xvfb
-#   purge    WORK              remove and purge the package: the scratch root as before
+#   remove   WORK              remove and purge the package: the scratch root as before
 #   source   BUILD_DIR WORK SOURCE_DIR
 #                              cmake --install with DESTDIR and a prefix, then
 #                              the uninstall that `make uninstall` runs
@@ -15,7 +15,7 @@
 # (TOLVANE_BATCH_BUILT=1).
 set -uo pipefail
 
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
 need() {
   for tool in "$@"; do
     if ! command -v "$tool" >/dev/null; then
@@ -191,7 +191,7 @@ step_window() {
   echo "PASS: the installed entry starts tolvane3 and its window shows"
 }
 
-step_purge() {
+step_remove() {
   local work=$1 root=$1/root
   need dpkg
   # Removal (what apt remove does) takes the files; the purge then the
