@@ -26,6 +26,14 @@ need() {
     fi
   done
 }
+# dpkg installs into the scratch root only as root (files owned by root).
+need_root() {
+  if [[ $(id -u) != 0 ]]; then
+    echo "SKIP: installing a package into a scratch root needs root"
+    [[ -n "${CI:-}" ]] && exit 1
+    exit 77
+  fi
+}
 the_deb() {
   local debs=("$1"/*.deb)
   [[ ${#debs[@]} == 1 && -f ${debs[0]} ]] || fail "expected one .deb in $1, found: ${debs[*]}"
@@ -112,6 +120,7 @@ step_metadata() {
 step_install() {
   local work=$1 root=$1/root deb depends alternatives package name
   need dpkg dpkg-query
+  need_root
   deb=$(the_deb "$work") || exit 1
   rm -rf "$root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -146,6 +155,7 @@ step_install() {
 
 step_version() {
   local root=$1/root output
+  need_root
   output=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/tolvane3" --version) \
     || fail "tolvane3 --version failed"
   [[ $output == "tolvane3 (tolvane) 2.3.0.0" ]] || fail "tolvane3 --version: $output"
@@ -161,6 +171,7 @@ step_version() {
 step_window() {
   local root=$1/root work exec_line
   need Xvfb xdotool
+  need_root
   work=$(mktemp -d)
   window_work=$work
   trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$window_work"' EXIT
@@ -194,6 +205,7 @@ step_window() {
 step_remove() {
   local work=$1 root=$1/root
   need dpkg
+  need_root
   # Removal (what apt remove does) takes the files; the purge then the
   # package's records.
   dpkg --root="$root" --remove tolvane3 || fail "dpkg --remove"
