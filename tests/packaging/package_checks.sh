@@ -62,7 +62,8 @@ check_installed() {  # PREFIX_DIR
     [[ -f $prefix/$file ]] || fail "not installed: $file"
   done
   [[ -x $prefix/bin/tolvane3 ]] || fail "bin/tolvane3 is not executable"
-  if [[ -e $prefix/bin/tolvane3-batch ]]; then
+  if [[ ${TOLVANE_BATCH_BUILT:-0} == 1 ]]; then
+    [[ -x $prefix/bin/tolvane3-batch ]] || fail "bin/tolvane3-batch is not installed"
     [[ -f $prefix/share/man/man1/tolvane3-batch.1.gz ]] || fail "tolvane3-batch has no manual page"
   fi
 }
@@ -160,7 +161,7 @@ step_version() {
     || fail "tolvane3 --version failed"
   [[ $output == "tolvane3 (tolvane) 2.3.0.0" ]] || fail "tolvane3 --version: $output"
   echo "$output"
-  if [[ -x $root/usr/bin/tolvane3-batch ]]; then
+  if [[ ${TOLVANE_BATCH_BUILT:-0} == 1 ]]; then
     output=$("$root/usr/bin/tolvane3-batch" --version) || fail "tolvane3-batch --version failed"
     grep -q '2\.3\.0\.0' <<<"$output" || fail "tolvane3-batch --version: $output"
     echo "$output"
