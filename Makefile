@@ -1,8 +1,9 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz exhaustive bench clean
+.PHONY: deps build run test test-main test-asan test-fuzz exhaustive bench install uninstall package clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
+PREFIX ?= /usr/local
 
 deps:
 	@tools/install-deps.sh
@@ -43,6 +44,25 @@ exhaustive: build
 
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The programs, desktop entry, icons, AppStream metadata and manual pages under
+# $(PREFIX), staged under $(DESTDIR) when it is given. The list of installed
+# files is kept for `make uninstall` (CPack rewrites CMake's own manifest).
+install: deps
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build --target installables
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+	cp build/install_manifest.txt build/installed-files.txt
+
+# Removes the files of the last `make install` (give the same DESTDIR).
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/installed-files.txt -P packaging/uninstall.cmake
+
+# The Debian package build/tolvane3_<version>_<architecture>.deb.
+package: deps
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build --target installables
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-fuzz

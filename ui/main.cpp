@@ -1,5 +1,10 @@
+#include "ui/command_line.h"
 #include "ui/program_main.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so that a shell without a display can ask.
+    if (const std::optional<int> status = tolvane::answer_command_line(argc, argv)) {
+        return *status;
+    }
     return tolvane::program_main(argc, argv);
 }

@@ -25,8 +25,8 @@ void apply_program_identity() {
     QCoreApplication::setApplicationName(latin1(program_version.internal_name));
     QCoreApplication::setApplicationVersion(latin1(program_version.file_version));
     QCoreApplication::setOrganizationName(latin1(program_version.product_name));
-    // Lets the desktop match the windows to ui/resources/tolvane3.desktop.
-    QGuiApplication::setDesktopFileName(latin1(program_version.internal_name));
+    // Lets the desktop match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(latin1(desktop_entry_id));
     QApplication::setWindowIcon(program_icon());
 }
 

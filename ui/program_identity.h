@@ -26,6 +26,11 @@ inline constexpr ProgramVersion program_version{
     .product_name = "tolvane",
 };
 
+// The name under which the desktop knows the program: its desktop entry
+// (packaging/org.tolvane.tolvane3.desktop), its icon in the icon theme and its
+// AppStream metadata.
+inline constexpr std::string_view desktop_entry_id = "org.tolvane.tolvane3";
+
 // The icon "TOLVANE3": one 32 by 32 image in 16 colours.
 QIcon program_icon();
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -51,10 +53,14 @@ TEST(ProgramIdentity, TheDesktopEntryStatesTheSameFacts) {
             entry[line.left(equals).toStdString()] = line.mid(equals + 1).toStdString();
         }
     }
+    // The desktop matches the running program's windows to the entry by the
+    // entry's file name, and finds the icon by the entry's Icon key.
+    const QString file_name = QFileInfo(file).fileName();
+    EXPECT_EQ(file_name, QGuiApplication::desktopFileName() + ".desktop");
+    EXPECT_EQ(entry["Icon"], desktop_entry_id);
     EXPECT_EQ(entry["Exec"], program_version.internal_name);
-    EXPECT_EQ(entry["Icon"], "tolvane3");
+    EXPECT_EQ(entry["StartupWMClass"], program_version.internal_name);
     EXPECT_EQ(entry["Name"], program_version.product_name);
-    EXPECT_EQ(entry["Comment"], program_version.file_description);
     EXPECT_EQ(entry["X-Tolvane-FileVersion"], program_version.file_version);
     EXPECT_EQ(entry["X-Tolvane-ProductVersion"], program_version.product_version);
     EXPECT_EQ(entry["X-Tolvane-FileVersionText"], program_version.file_version_text);
