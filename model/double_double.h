@@ -18,7 +18,7 @@ struct DoubleDouble {
 };
 
 // a + b exactly, for any a and b (Knuth).
-inline DoubleDouble two_sum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble two_sum(double a, double b) {
     const double s = a + b;
     const double b_part = s - a;
     const double a_part = s - b_part;
@@ -26,51 +26,63 @@ inline DoubleDouble two_sum(double a, double b) {
 }
 
 // a + b exactly, when |a| >= |b| or a is zero (Dekker).
-inline DoubleDouble fast_two_sum(double a, double b) {
+[[gnu::always_inline]] inline DoubleDouble fast_two_sum(double a, double b) {
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
 // a = hi + lo with both halves of at most 26 significant bits (Veltkamp);
 // |a| must stay below 2^995 so that the scaled copy cannot overflow.
-inline DoubleDouble split(double a) {
+[[gnu::always_inline]] inline DoubleDouble split(double a) {
     constexpr double veltkamp = 134217729.0;  // 2^27 + 1
     const double scaled = veltkamp * a;
     const double hi = scaled - (scaled - a);
     return {hi, a - hi};
 }
 
-// a * b exactly (Dekker), barring overflow and underflow of the parts.
-inline DoubleDouble two_product(double a, double b) {
-    const double p = a * b;
-    const DoubleDouble as = split(a);
-    const DoubleDouble bs = split(b);
-    const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
-    return {p, err};
-}
+// a * b exactly, barring overflow and underflow of the parts, two ways that
+// give the same bits: Dekker's product from basic operations, and the
+// processor's fused multiply-add. The fused one may only be used inside
+// functions compiled for an instruction set that has it (target("fma")):
+// everything here is always inlined, so it never becomes a call to a
+// software fma.
+struct DekkerProducts {
+    [[gnu::always_inline]] static DoubleDouble two_product(double a, double b) {
+        const double p = a * b;
+        const DoubleDouble as = split(a);
+        const DoubleDouble bs = split(b);
+        const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+        return {p, err};
+    }
+};
 
-// Sum of two double-doubles, relative error about 2^-104 even under cancellation.
-inline DoubleDouble add(DoubleDouble a, DoubleDouble b) {
-    DoubleDouble s = two_sum(a.hi, b.hi);
-    const DoubleDouble t = two_sum(a.lo, b.lo);
-    s.lo += t.hi;
-    s = fast_two_sum(s.hi, s.lo);
-    s.lo += t.lo;
-    return fast_two_sum(s.hi, s.lo);
-}
+struct FusedProducts {
+    [[gnu::always_inline]] static DoubleDouble two_product(double a, double b) {
+        const double p = a * b;
+        return {p, __builtin_fma(a, b, -p)};
+    }
+};
 
 // Product of two double-doubles, relative error below 2^-102.
-inline DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
-    DoubleDouble p = two_product(a.hi, b.hi);
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
+    DoubleDouble p = Products::two_product(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return fast_two_sum(p.hi, p.lo);
+}
+
+// Whether this processor has the fused multiply-add instruction (set while
+// the program starts; false before that, which is slower but gives the same bits).
+extern const bool processor_fma_detected;
+inline bool processor_has_fma() {
+    return processor_fma_detected;
 }
 
 // The double nearest to hi + lo when every value within `error` of it rounds
 // to that same double; otherwise false (the caller must work harder).
 // `error` is absolute and must be generous by a few parts in 2^50 of itself,
 // because lo +- error is rounded before it is added.
-inline bool round_if_decided(DoubleDouble v, double error, double& rounded) {
+[[gnu::always_inline]] inline bool round_if_decided(DoubleDouble v, double error, double& rounded) {
     const double down = v.hi + (v.lo - error);
     const double up = v.hi + (v.lo + error);
     rounded = down;

@@ -36,13 +36,14 @@ std::int64_t nearest_integer(double v) {  // |v| < 2^51, ties to even
     return static_cast<std::int64_t>((v + shifter) - shifter);
 }
 
-Reduction reduce(double y) {
+template <typename Products>
+[[gnu::always_inline]] inline Reduction reduce(double y) {
     const std::int64_t k = nearest_integer(y * log2_10_times_4096);
     const double kd = static_cast<double>(k);
     // y and k * step agree to within a factor of 2 (or k is 0), so the first
     // difference is exact (Sterbenz); the product with the 30-bit part is exact.
     const double first = y - kd * exp10_step_parts[0];
-    const DoubleDouble second = two_product(kd, exp10_step_parts[1]);
+    const DoubleDouble second = Products::two_product(kd, exp10_step_parts[1]);
     DoubleDouble r = two_sum(first, -second.hi);
     r.lo -= second.lo + kd * exp10_step_parts[2];
     return {k, fast_two_sum(r.hi, r.lo)};
@@ -62,7 +63,7 @@ int fine_index(std::int64_t k) {
 
 // exp(u) for |u| <= 2^-13.4: 1 + u in double-double, u^2/2 to u^5/120 in double
 // (relative error below 2^-76).
-DoubleDouble exp_small(DoubleDouble u) {
+[[gnu::always_inline]] inline DoubleDouble exp_small(DoubleDouble u) {
     const double h = u.hi;
     const double tail = h * h * (0.5 + h * (1.0 / 6 + h * (1.0 / 24 + h * (1.0 / 120))));
     DoubleDouble sum = fast_two_sum(1.0, h);
@@ -83,25 +84,40 @@ WideFixed exp_wide(const WideFixed& u) {
     return sum;
 }
 
+template <typename Products>
+[[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
+    const Reduction red = reduce<Products>(y);
+    const DoubleDouble e = exp_small(multiply<Products>(red.r, ln10));
+    const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
+                                                  fine_powers_of_two[fine_index(red.count)]);
+    return {multiply<Products>(table, e), power_of_two_part(red.count)};
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
+    return exp10_fast<FusedProducts>(y);
+}
+#else
+ScaledDoubleDouble exp10_fast_fused(double y) {
+    return exp10_fast<DekkerProducts>(y);
+}
+#endif
+
 bool is_small_integer(double y) {
     return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
 }
 
 }  // namespace
 
-ScaledDoubleDouble exp10_double_double(double y) {
-    const Reduction red = reduce(y);
-    const DoubleDouble e = exp_small(multiply(red.r, ln10));
-    const DoubleDouble table = multiply(coarse_powers_of_two[coarse_index(red.count)].value,
-                                        fine_powers_of_two[fine_index(red.count)].value);
-    return {multiply(table, e), power_of_two_part(red.count)};
+ScaledDoubleDouble exp10_double_double(double y, bool fused) {
+    return fused ? exp10_fast_fused(y) : exp10_fast<DekkerProducts>(y);
 }
 
 double exp10_accurate(double y) {
     const std::int64_t k = nearest_integer(y * log2_10_times_4096);
     const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
-    const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two[coarse_index(k)].value_wide *
-                            fine_powers_of_two[fine_index(k)].value_wide;
+    const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
+                            fine_powers_of_two_wide[fine_index(k)];
     return to_double_scaled(value, power_of_two_part(k));
 }
 
@@ -118,7 +134,7 @@ double correctly_rounded_exp10(double y) {
     if (is_small_integer(y)) {
         return exact_powers_of_ten[static_cast<int>(y)];
     }
-    const ScaledDoubleDouble v = exp10_double_double(y);
+    const ScaledDoubleDouble v = exp10_double_double(y, processor_has_fma());
     // value lies in (0.9999, 2.0002): from scale -1021 on the result is normal,
     // and scaling the rounded value by 2^scale is exact (or overflows, as it must).
     double rounded;

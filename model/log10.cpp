@@ -18,11 +18,18 @@ namespace {
 
 struct Reduced {
     int exponent;  // E
-    int index;     // into log10_table
+    int index;     // into the log10 tables
     double z;      // m r - 1, exact
 };
 
-Reduced reduce(double x) {
+// x = 2^e m with m in [1, 2), or (for subnormal x) m scaled into that range.
+struct Unpacked {
+    int exponent;
+    int index;  // the top 8 fraction bits of m
+    double m;
+};
+
+Unpacked unpack(double x) {
     std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     int exponent = static_cast<int>(bits >> 52) - 1023;
     if ((bits >> 52) == 0) {  // subnormal: scale into the normal range, exactly
@@ -30,26 +37,59 @@ Reduced reduce(double x) {
         exponent = static_cast<int>(bits >> 52) - 1023 - 52;
     }
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const double m = std::bit_cast<double>(fraction | (std::uint64_t{1023} << 52));
-    const int index = static_cast<int>(fraction >> 44);
-    const DoubleDouble product = two_product(m, log10_table[index].reciprocal);
+    return {exponent, static_cast<int>(fraction >> 44), std::bit_cast<double>(fraction | (std::uint64_t{1023} << 52))};
+}
+
+template <typename Products>
+[[gnu::always_inline]] inline Reduced reduce(double x) {
+    const Unpacked u = unpack(x);
+    const DoubleDouble product = Products::two_product(u.m, log10_reciprocals[u.index]);
     // product.hi is within 2^-7 of 1, so product.hi - 1 is exact, and the
     // sum is the exact z, which fits in a double.
     const double z = (product.hi - 1.0) + product.lo;
-    return {exponent + (index >= 128 ? 1 : 0), index, z};
+    return {u.exponent + (u.index >= 128 ? 1 : 0), u.index, z};
 }
 
 // log1p(z) for |z| <= 2^-8, relative error below 2^-67: z - z^2/2 in
 // double-double, the terms from z^3 to z^9 in double (Taylor; the first
 // omitted term is below 2^-80 |z|).
-DoubleDouble log1p_small(double z) {
-    const DoubleDouble square = two_product(z, z);
-    const double tail = z * square.hi *
-                        (1.0 / 3 + z * (-0.25 + z * (0.2 + z * (-1.0 / 6 + z * (1.0 / 7 + z * (-0.125 + z / 9))))));
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble log1p_small(double z) {
+    const DoubleDouble square = Products::two_product(z, z);
+    // Estrin's scheme: pairs first, so the chain of dependent operations stays short.
+    const double z2 = square.hi;
+    const double z4 = z2 * z2;
+    const double low = (1.0 / 3 - 0.25 * z) + z2 * (0.2 - z / 6);
+    const double high = (1.0 / 7 - 0.125 * z) + z2 * (1.0 / 9);
+    const double tail = (z * z2) * (low + z4 * high);
     DoubleDouble sum = fast_two_sum(z, -0.5 * square.hi);
     sum.lo += tail - 0.5 * square.lo;
     return fast_two_sum(sum.hi, sum.lo);
 }
+
+// E log10(2) and -log10(r') are summed exactly in their high parts; every
+// low part is below 2^-40 of the result (or, next to 1 where both are zero,
+// only log1p's own low part remains).
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
+    const Reduced r = reduce<Products>(x);
+    const DoubleDouble q = multiply<Products>(log1p_small<Products>(r.z), inverse_ln10);
+    const double e = r.exponent;
+    const DoubleDouble minus_log_r = log10_minus_logs[r.index];
+    const DoubleDouble s = two_sum(e * log10_of_2.hi, minus_log_r.hi);
+    const DoubleDouble t = two_sum(s.hi, q.hi);
+    return fast_two_sum(t.hi, t.lo + (s.lo + (e * log10_of_2.lo + minus_log_r.lo + q.lo)));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
+    return log10_fast<FusedProducts>(x);
+}
+#else
+DoubleDouble log10_fast_fused(double x) {
+    return log10_fast<DekkerProducts>(x);
+}
+#endif
 
 // log1p(z) for z = n 2^-61 with |z| <= 2^-8, by its series to 2^-192.
 WideFixed log1p_wide(double z) {
@@ -81,17 +121,13 @@ double log10_special(double x) {
 
 }  // namespace
 
-DoubleDouble log10_double_double(double x) {
-    const Reduced r = reduce(x);
-    const DoubleDouble scaled_log1p = multiply(log1p_small(r.z), inverse_ln10);
-    const double e = r.exponent;
-    const DoubleDouble base = add({e * log10_of_2.hi, e * log10_of_2.lo}, log10_table[r.index].minus_log10);
-    return add(base, scaled_log1p);
+DoubleDouble log10_double_double(double x, bool fused) {
+    return fused ? log10_fast_fused(x) : log10_fast<DekkerProducts>(x);
 }
 
 double log10_accurate(double x) {
-    const Reduced r = reduce(x);
-    const WideFixed sum = multiplied(log10_of_2_wide, r.exponent) + log10_table[r.index].minus_log10_wide +
+    const Reduced r = reduce<DekkerProducts>(x);
+    const WideFixed sum = multiplied(log10_of_2_wide, r.exponent) + log10_minus_logs_wide[r.index] +
                           log1p_wide(r.z) * inverse_ln10_wide;
     return to_double_scaled(sum, 0);
 }
@@ -101,7 +137,7 @@ double correctly_rounded_log10(double x) {
     if (bits == 0 || bits >= 0x7ff0000000000000u) {  // zero, negative, infinite or NaN
         return log10_special(x);
     }
-    const DoubleDouble v = log10_double_double(x);
+    const DoubleDouble v = log10_double_double(x, processor_has_fma());
     double rounded;
     const double magnitude = v.hi < 0 ? -v.hi : v.hi;
     if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) {

@@ -11,8 +11,9 @@ double correctly_rounded_log10(double x);
 
 // The two stages, exposed for the tests. Both take a finite x > 0.
 // The fast stage: log10(x) in double-double with a relative error below
-// `log10_fast_error_bound`.
-DoubleDouble log10_double_double(double x);
+// `log10_fast_error_bound`; `fused` (only where processor_has_fma()) uses the
+// processor's fused multiply-add for the exact products, same bits either way.
+DoubleDouble log10_double_double(double x, bool fused = processor_has_fma());
 inline constexpr double log10_fast_error_bound = 0x1p-65;
 // The slow stage: 192-bit fixed point, rounded once.
 double log10_accurate(double x);

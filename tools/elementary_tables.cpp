@@ -84,12 +84,15 @@ void log10_of_two(mpfr_t v) {
 
 void print_log10_table() {
     std::printf(
-        "// Indexed by the top 8 fraction bits i of m in [1, 2): r = `reciprocal` has at\n"
-        "// most 9 fraction bits and |m r - 1| <= 2^-8, so m r - 1 is exact in a double.\n"
-        "// Entries from 128 on belong to the next exponent: their `minus_log10` is\n"
+        "// Indexed by the top 8 fraction bits i of m in [1, 2): r (log10_reciprocals) has\n"
+        "// at most 9 fraction bits and |m r - 1| <= 2^-8, so m r - 1 is exact in a double.\n"
+        "// Entries from 128 on belong to the next exponent: their `log10_minus_logs` is\n"
         "// -log10(2 r). The first and last entries (r = 1 and r = 1/2) add nothing, so\n"
         "// arguments next to 1 keep their full relative accuracy.\n"
-        "inline constexpr Log10TableEntry log10_table[256] = {\n");
+        "// The fast and the slow stage read separate arrays, so the fast one's stay small.\n");
+    std::string reciprocals = "inline constexpr double log10_reciprocals[256] = {\n";
+    std::string minus_logs = "inline constexpr DoubleDouble log10_minus_logs[256] = {\n";
+    std::string minus_logs_wide = "inline constexpr WideFixed log10_minus_logs_wide[256] = {\n";
     for (int i = 0; i < 256; ++i) {
         double r;
         if (i == 0) {
@@ -115,22 +118,25 @@ void print_log10_table() {
         mpfr_set_d(minus_log.v, i >= 128 ? 2.0 * r : r, MPFR_RNDN);
         mpfr_log10(minus_log.v, minus_log.v, MPFR_RNDN);
         mpfr_neg(minus_log.v, minus_log.v, MPFR_RNDN);
-        std::printf("    {%s, %s, %s},\n", hex(r).c_str(), double_double(minus_log.v).c_str(),
-                    wide_fixed(minus_log.v).c_str());
+        reciprocals += "    " + hex(r) + ",\n";
+        minus_logs += "    " + double_double(minus_log.v) + ",\n";
+        minus_logs_wide += "    " + wide_fixed(minus_log.v) + ",\n";
     }
-    std::printf("};\n\n");
+    std::printf("%s};\n%s};\n%s};\n\n", reciprocals.c_str(), minus_logs.c_str(), minus_logs_wide.c_str());
 }
 
 void print_powers_of_two(const char* name, int denominator, const char* comment) {
-    std::printf("// %s\ninline constexpr PowerOfTwoEntry %s[64] = {\n", comment, name);
+    std::string values = "inline constexpr DoubleDouble " + std::string(name) + "[64] = {\n";
+    std::string wide_values = "inline constexpr WideFixed " + std::string(name) + "_wide[64] = {\n";
     for (int i = 0; i < 64; ++i) {
         Big v;
         mpfr_set_si(v.v, i, MPFR_RNDN);
         mpfr_div_si(v.v, v.v, denominator, MPFR_RNDN);
         mpfr_exp2(v.v, v.v, MPFR_RNDN);
-        std::printf("    {%s, %s},\n", double_double(v.v).c_str(), wide_fixed(v.v).c_str());
+        values += "    " + double_double(v.v) + ",\n";
+        wide_values += "    " + wide_fixed(v.v) + ",\n";
     }
-    std::printf("};\n\n");
+    std::printf("// %s\n%s};\n%s};\n\n", comment, values.c_str(), wide_values.c_str());
 }
 
 }  // namespace
@@ -143,15 +149,7 @@ int main() {
         "#include \"model/double_double.h\"\n"
         "#include \"model/wide_fixed.h\"\n\n"
         "namespace tolvane {\n\n"
-        "struct Log10TableEntry {\n"
-        "    double reciprocal;\n"
-        "    DoubleDouble minus_log10;\n"
-        "    WideFixed minus_log10_wide;\n"
-        "};\n\n"
-        "struct PowerOfTwoEntry {\n"
-        "    DoubleDouble value;\n"
-        "    WideFixed value_wide;\n"
-        "};\n\n");
+        );
 
     Big v;
     log10_of_two(v.v);
