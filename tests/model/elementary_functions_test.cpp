@@ -133,5 +133,34 @@ TEST(ModelFunctions, SameBitsOnEveryBuild) {
     }
 }
 
+// Dekker's product and the fused multiply-add give the same exact products, so
+// the fast stages give the same double-doubles either way (and so do builds
+// for processors without the instruction).
+TEST(ModelFunctions, FusedAndDekkerProductsGiveTheSameBits) {
+    if (!processor_has_fma()) {
+        GTEST_SKIP() << "this processor has no fused multiply-add";
+    }
+    for (const ArgumentFamily& family : model_argument_families) {
+        int differences = 0;
+        for_each_argument(family, 200000, [&](double a) {
+            DoubleDouble fused, dekker;
+            if (family.power_of_ten) {
+                if (a < -324 || a >= 309 || std::fabs(a) < 0x1p-56) {
+                    return;
+                }
+                fused = exp10_double_double(a, true).value;
+                dekker = exp10_double_double(a, false).value;
+            } else {
+                fused = log10_double_double(a, true);
+                dekker = log10_double_double(a, false);
+            }
+            if ((bits_of(fused.hi) != bits_of(dekker.hi) || bits_of(fused.lo) != bits_of(dekker.lo)) &&
+                ++differences <= 10) {
+                ADD_FAILURE() << std::hexfloat << family.name << " at " << a;
+            }
+        });
+    }
+}
+
 }  // namespace
 }  // namespace tolvane
