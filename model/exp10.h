@@ -20,7 +20,7 @@ struct ScaledDoubleDouble {
     int scale = 0;
 };
 ScaledDoubleDouble exp10_double_double(double y, bool fused = processor_has_fma());
-inline constexpr double exp10_fast_error_bound = 0x1p-68;
+inline constexpr double exp10_fast_error_bound = 0x1p-72;
 // The slow stage: 192-bit fixed point, rounded once (subnormal results too).
 double exp10_accurate(double y);
 

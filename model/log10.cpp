@@ -67,9 +67,10 @@ template <typename Products>
     return fast_two_sum(sum.hi, sum.lo);
 }
 
-// E log10(2) and -log10(r') are summed exactly in their high parts; every
-// low part is below 2^-40 of the result (or, next to 1 where both are zero,
-// only log1p's own low part remains).
+// The high parts of E log10(2), -log10(r') and the log1p term are summed
+// exactly; the low parts are small enough that adding them in double costs
+// less than 2^-80 of the result. Next to 1 (E = 0, r' = 1) only the log1p term
+// remains, so a result as small as 2^-54 keeps its full relative accuracy.
 template <typename Products>
 [[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
     const Reduced r = reduce<Products>(x);
