@@ -1,5 +1,6 @@
 #include "model/screening.h"
 #include "model/screening_formula.h"
+#include "tests/model/model_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +131,9 @@ TEST(ComputeScreening, IeeeExtremesFollowIeeeArithmetic) {
 TEST(ComputeScreening, SameStoredBitsAsWithTheCLibrary) {
     const auto c_log10 = [](double x) { return std::log10(x); };
     const auto c_power_of_ten = [](double y) { return std::pow(10.0, y); };
-    std::mt19937 random(17);
-    const auto any_float_between = [&](float low, float high) {  // both of one sign
-        std::uint32_t a = std::bit_cast<std::uint32_t>(low);
-        std::uint32_t b = std::bit_cast<std::uint32_t>(high);
-        if (a > b) {
-            std::swap(a, b);
-        }
-        return std::bit_cast<float>(a + static_cast<std::uint32_t>(random() % (b - a + 1)));
+    std::mt19937_64 random(17);
+    const auto any_float_between = [&](float low, float high) {  // of one sign, |low| <= |high|
+        return float_between_patterns(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high), random());
     };
     int differences = 0;
     for (int i = 0; i < 300000; ++i) {
