@@ -54,12 +54,21 @@ struct DekkerProducts {
         const double err = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
         return {p, err};
     }
+    // a * b - 1, when a * b lies within 2^-7 of 1 and the result fits in a
+    // double (so it is exact): a * b - 1 = (p - 1) + err, both steps exact.
+    [[gnu::always_inline]] static double product_minus_one(double a, double b) {
+        const DoubleDouble p = two_product(a, b);
+        return (p.hi - 1.0) + p.lo;
+    }
 };
 
 struct FusedProducts {
     [[gnu::always_inline]] static DoubleDouble two_product(double a, double b) {
         const double p = a * b;
         return {p, __builtin_fma(a, b, -p)};
+    }
+    [[gnu::always_inline]] static double product_minus_one(double a, double b) {
+        return __builtin_fma(a, b, -1.0);
     }
 };
 

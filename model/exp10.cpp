@@ -62,13 +62,15 @@ int fine_index(std::int64_t k) {
 }
 
 // exp(u) for |u| <= 2^-13.4: 1 + u in double-double, u^2/2 to u^5/120 in double
-// (relative error below 2^-76).
+// by Estrin's scheme (relative error below 2^-76). Left unnormalized: the
+// low part stays below 2^-52 of the high one, which is all `multiply` needs.
 [[gnu::always_inline]] inline DoubleDouble exp_small(DoubleDouble u) {
     const double h = u.hi;
-    const double tail = h * h * (0.5 + h * (1.0 / 6 + h * (1.0 / 24 + h * (1.0 / 120))));
+    const double h2 = h * h;
+    const double tail = h2 * ((0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120)));
     DoubleDouble sum = fast_two_sum(1.0, h);
     sum.lo += u.lo + tail;
-    return fast_two_sum(sum.hi, sum.lo);
+    return sum;
 }
 
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
@@ -90,7 +92,10 @@ template <typename Products>
     const DoubleDouble e = exp_small(multiply<Products>(red.r, ln10));
     const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
                                                   fine_powers_of_two[fine_index(red.count)]);
-    return {multiply<Products>(table, e), power_of_two_part(red.count)};
+    // Unnormalized: the rounding test needs only the sum.
+    DoubleDouble v = Products::two_product(table.hi, e.hi);
+    v.lo += table.hi * e.lo + table.lo * e.hi;
+    return {v, power_of_two_part(red.count)};
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -43,43 +43,43 @@ Unpacked unpack(double x) {
 template <typename Products>
 [[gnu::always_inline]] inline Reduced reduce(double x) {
     const Unpacked u = unpack(x);
-    const DoubleDouble product = Products::two_product(u.m, log10_reciprocals[u.index]);
-    // product.hi is within 2^-7 of 1, so product.hi - 1 is exact, and the
-    // sum is the exact z, which fits in a double.
-    const double z = (product.hi - 1.0) + product.lo;
+    // m r - 1 has at most 61 fraction bits and magnitude at most 2^-8: it fits.
+    const double z = Products::product_minus_one(u.m, log10_reciprocals[u.index]);
     return {u.exponent + (u.index >= 128 ? 1 : 0), u.index, z};
 }
 
-// log1p(z) for |z| <= 2^-8, relative error below 2^-67: z - z^2/2 in
-// double-double, the terms from z^3 to z^9 in double (Taylor; the first
-// omitted term is below 2^-80 |z|).
-template <typename Products>
-[[gnu::always_inline]] inline DoubleDouble log1p_small(double z) {
-    const DoubleDouble square = Products::two_product(z, z);
-    // Estrin's scheme: pairs first, so the chain of dependent operations stays short.
-    const double z2 = square.hi;
-    const double z4 = z2 * z2;
-    const double low = (1.0 / 3 - 0.25 * z) + z2 * (0.2 - z / 6);
-    const double high = (1.0 / 7 - 0.125 * z) + z2 * (1.0 / 9);
-    const double tail = (z * z2) * (low + z4 * high);
-    DoubleDouble sum = fast_two_sum(z, -0.5 * square.hi);
-    sum.lo += tail - 0.5 * square.lo;
-    return fast_two_sum(sum.hi, sum.lo);
-}
-
-// The high parts of E log10(2), -log10(r') and the log1p term are summed
-// exactly; the low parts are small enough that adding them in double costs
-// less than 2^-80 of the result. Next to 1 (E = 0, r' = 1) only the log1p term
-// remains, so a result as small as 2^-54 keeps its full relative accuracy.
+// log1p(z) / ln(10) for |z| <= 2^-8 (Taylor to z^9; the first omitted term is
+// below 2^-80 |z|), with 1/ln(10) = c.hi + c.lo:
+//     z c.hi + (-z^2 / 2) c.hi   (exact products, summed exactly)
+//   + z c.lo - (z^2 / 2) c.lo + the square's low part times c.hi / 2
+//   + z^3 (c/3 - c z/4 + ... + c z^6/9)   (double, Estrin's scheme)
+// The high parts of E log10(2), -log10(r') and that sum are added exactly;
+// the low parts are small enough that adding them in double costs less than
+// 2^-80 of the result. The pair is left unnormalized: the rounding test needs
+// only its sum. Next to 1 (E = 0, r' = 1) only the log1p term remains, so a
+// result as small as 2^-54 keeps its full relative accuracy.
 template <typename Products>
 [[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
+    constexpr double c = inverse_ln10.hi;
     const Reduced r = reduce<Products>(x);
-    const DoubleDouble q = multiply<Products>(log1p_small<Products>(r.z), inverse_ln10);
+    const double z = r.z;
+    const DoubleDouble linear = Products::two_product(z, c);
+    const DoubleDouble square = Products::two_product(z, z);
+    const DoubleDouble quadratic = Products::two_product(square.hi, -0.5 * c);
+    const double z2 = square.hi;
+    const double z4 = z2 * z2;
+    const double low = (c / 3 - (c / 4) * z) + z2 * (c / 5 - (c / 6) * z);
+    const double high = (c / 7 - (c / 8) * z) + z2 * (c / 9);
+    const double tail = (z * z2) * (low + z4 * high);
+    const double small = z * inverse_ln10.lo - 0.5 * (square.lo * c + z2 * inverse_ln10.lo) + tail;
+    const DoubleDouble q = fast_two_sum(linear.hi, quadratic.hi);
+
     const double e = r.exponent;
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
     const DoubleDouble s = two_sum(e * log10_of_2.hi, minus_log_r.hi);
     const DoubleDouble t = two_sum(s.hi, q.hi);
-    return fast_two_sum(t.hi, t.lo + (s.lo + (e * log10_of_2.lo + minus_log_r.lo + q.lo)));
+    const double lows = (q.lo + linear.lo + quadratic.lo + small) + (e * log10_of_2.lo + minus_log_r.lo);
+    return {t.hi, t.lo + (s.lo + lows)};
 }
 
 #if defined(__x86_64__) || defined(__i386__)
