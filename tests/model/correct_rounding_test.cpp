@@ -38,10 +38,13 @@ TEST_P(ModelArguments, CorrectlyRounded) {
         double ours;
         if (family.power_of_ten) {
             ours = correctly_rounded_exp10(a);
-            const ScaledDoubleDouble fast = exp10_double_double(a);
-            double unused;
-            slow += !(fast.scale >= -1021 &&
-                      round_if_decided(fast.value, fast.value.hi * exp10_fast_error_bound, unused));
+            // Outside these limits the answer needs neither stage.
+            if (a >= -324 && a < 309 && std::fabs(a) >= 0x1p-56) {
+                const ScaledDoubleDouble fast = exp10_double_double(a);
+                double unused;
+                slow += !(fast.scale >= -1021 &&
+                          round_if_decided(fast.value, fast.value.hi * exp10_fast_error_bound, unused));
+            }
         } else {
             ours = correctly_rounded_log10(a);
             const DoubleDouble fast = log10_double_double(a);
