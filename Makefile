@@ -37,10 +37,12 @@ test-fuzz:
 	cmake --build build-fuzz
 	ctest --test-dir build-fuzz $(CTEST_FLAGS)
 
-# Every 32-bit pattern through every float descriptor, against the exact reference (long).
+# Every 32-bit pattern through every float descriptor, against the exact reference (long);
+# then K and the concentration for every float, the model's log10 and 10^y against the C library's.
 exhaustive: build
-	cmake --build build --target format_exhaustive
+	cmake --build build --target format_exhaustive model_exhaustive
 	build/tests/format/format_exhaustive
+	build/tests/model/model_exhaustive 2
 
 bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done

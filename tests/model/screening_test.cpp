@@ -1,9 +1,14 @@
 #include "model/screening.h"
+#include "model/screening_formula.h"
+#include "tests/model/model_arguments.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 namespace tolvane {
 namespace {
@@ -46,15 +51,27 @@ TEST(ComputeScreening, WorkedRows) {
     }
 }
 
+// Worked step by step with MPFR, each step rounded where the model rounds it:
+// K = log10(255) = 2.4065401804... stored as 2.40654016 (0x1.340982p+1);
+// L = log10(40.5) (4 - K) = 2.56141496 stored (0x1.47dc72p+1);
+// factor = 10^(0.61 L - 2.241) = 0.20963472513818709 (a double, 0x1.ad54f884987fep-3).
+// At a total use of 6.2 the factor's double value matters: rounding it to 32 bits
+// first would give 0x1.4cbb72p+0, one float lower.
 TEST(ComputeScreening, StoredValuesAreTheExact32BitRoundings) {
-    // The concentration is the factor (double) times the stored total use, rounded once.
-    const ScreeningResult r = compute_screening({1.5f, 2.0f, 250.0f, 45.5f});
-    const float k = static_cast<float>(std::log10(255.0));
-    const float index = static_cast<float>(std::log10(40.5) * (4.0 - k));
-    EXPECT_EQ(r.leaching_index, index);
-    const double factor = std::pow(10.0, static_cast<double>(0.61f) * index - static_cast<double>(2.241f));
-    EXPECT_EQ(r.concentration, static_cast<float>(factor * 3.0));
-    EXPECT_TRUE(within_7_digits(r.concentration, 0.6289042f));
+    const struct {
+        float rate;
+        float total_use;
+        float concentration;
+    } rows[] = {
+        {1.5f, 3.0f, 0x1.41ffbap-1f},  // 0.628904164
+        {3.1f, 6.2f, 0x1.4cbb74p+0f},  // 1.29973531
+    };
+    for (const auto& row : rows) {
+        const ScreeningResult r = compute_screening({row.rate, 2.0f, 250.0f, 45.5f});
+        EXPECT_EQ(r.leaching_index, 0x1.47dc72p+1f);
+        EXPECT_EQ(r.total_use, row.total_use);
+        EXPECT_EQ(r.concentration, row.concentration) << row.rate;
+    }
 }
 
 TEST(ComputeScreening, HalfLifeBreaks) {
@@ -106,6 +123,34 @@ TEST(ComputeScreening, IeeeExtremesFollowIeeeArithmetic) {
     EXPECT_TRUE(inf_koc.koc_out_of_range);
     EXPECT_EQ(inf_koc.concentration, 0.006f);
     EXPECT_EQ(compute_screening({-0.0f, 1, 100, 20}).total_use, 0.0f);
+}
+
+// The model's own log10 and 10^y change no stored 32-bit value against the
+// same steps on the C library's functions, over inputs drawn by bit pattern
+// from every binade (`make exhaustive` scans every float K and concentration).
+TEST(ComputeScreening, SameStoredBitsAsWithTheCLibrary) {
+    const auto c_log10 = [](double x) { return std::log10(x); };
+    const auto c_power_of_ten = [](double y) { return std::pow(10.0, y); };
+    std::mt19937_64 random(17);
+    const auto any_float_between = [&](float low, float high) {  // of one sign, |low| <= |high|
+        return float_between_patterns(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high), random());
+    };
+    int differences = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const float koc = i % 4 == 0 ? any_float_between(-0.0f, -4.9999995f) : any_float_between(0.0f, 3e38f);
+        const float half_life = i % 2 == 0 ? any_float_between(1e-45f, 6.0f) : any_float_between(6.0f, 1500.0f);
+        const ScreeningInputs in{1.0f, 1.0f, koc, half_life};
+        const ScreeningResult ours = compute_screening(in);
+        const ScreeningResult c_library = screening_with(in, c_log10, c_power_of_ten);
+        if ((std::bit_cast<std::uint32_t>(ours.leaching_index) != std::bit_cast<std::uint32_t>(c_library.leaching_index) ||
+             std::bit_cast<std::uint32_t>(ours.concentration) != std::bit_cast<std::uint32_t>(c_library.concentration)) &&
+            ++differences <= 10) {
+            ADD_FAILURE() << std::hexfloat << "koc " << koc << " half-life " << half_life << ": index "
+                          << ours.leaching_index << " / " << c_library.leaching_index << ", concentration "
+                          << ours.concentration << " / " << c_library.concentration;
+        }
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST(KocHasModelAnswer, OnlyAboveMinusFive) {

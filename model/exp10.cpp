@@ -1,0 +1,152 @@
+#include "model/exp10.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "model/elementary_tables.h"
+#include "model/wide_fixed.h"
+
+// With k the integer nearest to 4096 y log2(10), k = 4096 M + 64 a + b, and
+// r = y - k log10(2) / 4096 (so |r| <= log10(2) / 8192):
+//     10^y = 2^M * 2^(a/64) * 2^(b/4096) * exp(r ln(10)).
+
+namespace tolvane {
+namespace {
+
+// Integers in [0, 23]: 10^0 to 10^22 are exact doubles; 10^23 lies exactly
+// halfway between two doubles and the literal rounds it to the even one.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23};
+
+// 10^y is above the largest double by more than half an ulp from here on,
+// and below half the smallest subnormal under the lower limit.
+constexpr double overflow_limit = 309.0;
+constexpr double underflow_limit = -324.0;
+// Below this magnitude 10^y is nearer to 1 than to either neighbour of 1.
+constexpr double negligible_exponent = 0x1p-56;
+
+struct Reduction {
+    std::int64_t count;  // k
+    DoubleDouble r;
+};
+
+std::int64_t nearest_integer(double v) {  // |v| < 2^51, ties to even
+    constexpr double shifter = 0x1.8p52;
+    return static_cast<std::int64_t>((v + shifter) - shifter);
+}
+
+template <typename Products>
+[[gnu::always_inline]] inline Reduction reduce(double y) {
+    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
+    const double kd = static_cast<double>(k);
+    // y and k * step agree to within a factor of 2 (or k is 0), so the first
+    // difference is exact (Sterbenz); the product with the 30-bit part is exact.
+    const double first = y - kd * exp10_step_parts[0];
+    const DoubleDouble second = Products::two_product(kd, exp10_step_parts[1]);
+    DoubleDouble r = two_sum(first, -second.hi);
+    r.lo -= second.lo + kd * exp10_step_parts[2];
+    return {k, fast_two_sum(r.hi, r.lo)};
+}
+
+int power_of_two_part(std::int64_t k) {
+    return static_cast<int>(k >> 12);  // floor(k / 4096)
+}
+
+int coarse_index(std::int64_t k) {
+    return static_cast<int>((k >> 6) & 63);
+}
+
+int fine_index(std::int64_t k) {
+    return static_cast<int>(k & 63);
+}
+
+// exp(u) for |u| <= 2^-13.4: 1 + u in double-double, u^2/2 to u^5/120 in double
+// by Estrin's scheme (relative error below 2^-76). Left unnormalized: the
+// low part stays below 2^-52 of the high one, which is all `multiply` needs.
+[[gnu::always_inline]] inline DoubleDouble exp_small(DoubleDouble u) {
+    const double h = u.hi;
+    const double h2 = h * h;
+    const double tail = h2 * ((0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120)));
+    DoubleDouble sum = fast_two_sum(1.0, h);
+    sum.lo += u.lo + tail;
+    return sum;
+}
+
+// exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
+WideFixed exp_wide(const WideFixed& u) {
+    WideFixed one;
+    one.limb[3] = 1;
+    WideFixed sum = one;
+    WideFixed term = one;
+    for (std::uint64_t n = 1; !is_zero(term); ++n) {
+        term = divided(term * u, n);
+        sum = sum + term;
+    }
+    return sum;
+}
+
+template <typename Products>
+[[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
+    const Reduction red = reduce<Products>(y);
+    const DoubleDouble e = exp_small(multiply<Products>(red.r, ln10));
+    const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
+                                                  fine_powers_of_two[fine_index(red.count)]);
+    // Unnormalized: the rounding test needs only the sum.
+    DoubleDouble v = Products::two_product(table.hi, e.hi);
+    v.lo += table.hi * e.lo + table.lo * e.hi;
+    return {v, power_of_two_part(red.count)};
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
+    return exp10_fast<FusedProducts>(y);
+}
+#else
+ScaledDoubleDouble exp10_fast_fused(double y) {
+    return exp10_fast<DekkerProducts>(y);
+}
+#endif
+
+bool is_small_integer(double y) {
+    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
+}
+
+}  // namespace
+
+ScaledDoubleDouble exp10_double_double(double y, bool fused) {
+    return fused ? exp10_fast_fused(y) : exp10_fast<DekkerProducts>(y);
+}
+
+double exp10_accurate(double y) {
+    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
+    const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
+    const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
+                            fine_powers_of_two_wide[fine_index(k)];
+    return to_double_scaled(value, power_of_two_part(k));
+}
+
+double correctly_rounded_exp10(double y) {
+    if (!(y < overflow_limit)) {  // NaN, +inf and every overflow
+        return y != y ? y + y : std::numeric_limits<double>::infinity();
+    }
+    if (y < underflow_limit) {
+        return 0.0;
+    }
+    if ((y < 0 ? -y : y) < negligible_exponent) {
+        return 1.0;
+    }
+    if (is_small_integer(y)) {
+        return exact_powers_of_ten[static_cast<int>(y)];
+    }
+    const ScaledDoubleDouble v = exp10_double_double(y, processor_has_fma());
+    // value lies in (0.9999, 2.0002): from scale -1021 on the result is normal,
+    // and scaling the rounded value by 2^scale is exact (or overflows, as it must).
+    double rounded;
+    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) {
+        return times_power_of_two(rounded, v.scale);
+    }
+    return exp10_accurate(y);
+}
+
+}  // namespace tolvane

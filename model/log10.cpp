@@ -1,0 +1,150 @@
+#include "model/log10.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "model/elementary_tables.h"
+#include "model/wide_fixed.h"
+
+// x = 2^e m with m in [1, 2). With r from the table (about 1/m, at most 9
+// fraction bits), z = m r - 1 is exact and |z| <= 2^-8, and
+//     log10(x) = E log10(2) - log10(r') + log1p(z) / ln(10),
+// where E = e and r' = r for the lower half of the table, E = e + 1 and
+// r' = 2 r for the upper half (so that x just below 1 gets E = 0).
+
+namespace tolvane {
+namespace {
+
+struct Reduced {
+    int exponent;  // E
+    int index;     // into the log10 tables
+    double z;      // m r - 1, exact
+};
+
+// x = 2^e m with m in [1, 2), or (for subnormal x) m scaled into that range.
+struct Unpacked {
+    int exponent;
+    int index;  // the top 8 fraction bits of m
+    double m;
+};
+
+Unpacked unpack(double x) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    int exponent = static_cast<int>(bits >> 52) - 1023;
+    if ((bits >> 52) == 0) {  // subnormal: scale into the normal range, exactly
+        bits = std::bit_cast<std::uint64_t>(x * 0x1p52);
+        exponent = static_cast<int>(bits >> 52) - 1023 - 52;
+    }
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    return {exponent, static_cast<int>(fraction >> 44), std::bit_cast<double>(fraction | (std::uint64_t{1023} << 52))};
+}
+
+template <typename Products>
+[[gnu::always_inline]] inline Reduced reduce(double x) {
+    const Unpacked u = unpack(x);
+    // m r - 1 has at most 61 fraction bits and magnitude at most 2^-8: it fits.
+    const double z = Products::product_minus_one(u.m, log10_reciprocals[u.index]);
+    return {u.exponent + (u.index >= 128 ? 1 : 0), u.index, z};
+}
+
+// log1p(z) / ln(10) for |z| <= 2^-8 (Taylor to z^9; the first omitted term is
+// below 2^-80 |z|), with 1/ln(10) = c.hi + c.lo:
+//     z c.hi + (-z^2 / 2) c.hi   (exact products, summed exactly)
+//   + z c.lo - (z^2 / 2) c.lo + the square's low part times c.hi / 2
+//   + z^3 (c/3 - c z/4 + ... + c z^6/9)   (double, Estrin's scheme)
+// The high parts of E log10(2), -log10(r') and that sum are added exactly;
+// the low parts are small enough that adding them in double costs less than
+// 2^-80 of the result. The pair is left unnormalized: the rounding test needs
+// only its sum. Next to 1 (E = 0, r' = 1) only the log1p term remains, so a
+// result as small as 2^-54 keeps its full relative accuracy.
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
+    constexpr double c = inverse_ln10.hi;
+    const Reduced r = reduce<Products>(x);
+    const double z = r.z;
+    const DoubleDouble linear = Products::two_product(z, c);
+    const DoubleDouble square = Products::two_product(z, z);
+    const DoubleDouble quadratic = Products::two_product(square.hi, -0.5 * c);
+    const double z2 = square.hi;
+    const double z4 = z2 * z2;
+    const double low = (c / 3 - (c / 4) * z) + z2 * (c / 5 - (c / 6) * z);
+    const double high = (c / 7 - (c / 8) * z) + z2 * (c / 9);
+    const double tail = (z * z2) * (low + z4 * high);
+    const double small = z * inverse_ln10.lo - 0.5 * (square.lo * c + z2 * inverse_ln10.lo) + tail;
+    const DoubleDouble q = fast_two_sum(linear.hi, quadratic.hi);
+
+    const double e = r.exponent;
+    const DoubleDouble minus_log_r = log10_minus_logs[r.index];
+    const DoubleDouble s = two_sum(e * log10_of_2.hi, minus_log_r.hi);
+    const DoubleDouble t = two_sum(s.hi, q.hi);
+    const double lows = (q.lo + linear.lo + quadratic.lo + small) + (e * log10_of_2.lo + minus_log_r.lo);
+    return {t.hi, t.lo + (s.lo + lows)};
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
+    return log10_fast<FusedProducts>(x);
+}
+#else
+DoubleDouble log10_fast_fused(double x) {
+    return log10_fast<DekkerProducts>(x);
+}
+#endif
+
+// log1p(z) for z = n 2^-61 with |z| <= 2^-8, by its series to 2^-192.
+WideFixed log1p_wide(double z) {
+    const bool negative = z < 0;
+    const std::int64_t numerator = static_cast<std::int64_t>((negative ? -z : z) * 0x1p61);
+    WideFixed power = wide_fixed_from_double(negative ? -z : z);  // |z|^n
+    WideFixed sum;
+    for (std::uint64_t n = 1; !is_zero(power); ++n) {
+        const WideFixed term = divided(power, n);
+        // log1p(z) = sum of -(-z)^n / n: all terms negative for z < 0, alternating otherwise.
+        sum = (negative || n % 2 == 0) ? sum - term : sum + term;
+        power = shifted_down(multiplied(power, numerator), 61);
+    }
+    return sum;
+}
+
+double log10_special(double x) {
+    if (x != x) {
+        return x + x;
+    }
+    if (x == 0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    if (x < 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return x;  // +inf
+}
+
+}  // namespace
+
+DoubleDouble log10_double_double(double x, bool fused) {
+    return fused ? log10_fast_fused(x) : log10_fast<DekkerProducts>(x);
+}
+
+double log10_accurate(double x) {
+    const Reduced r = reduce<DekkerProducts>(x);
+    const WideFixed sum = multiplied(log10_of_2_wide, r.exponent) + log10_minus_logs_wide[r.index] +
+                          log1p_wide(r.z) * inverse_ln10_wide;
+    return to_double_scaled(sum, 0);
+}
+
+double correctly_rounded_log10(double x) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    if (bits == 0 || bits >= 0x7ff0000000000000u) {  // zero, negative, infinite or NaN
+        return log10_special(x);
+    }
+    const DoubleDouble v = log10_double_double(x, processor_has_fma());
+    double rounded;
+    const double magnitude = v.hi < 0 ? -v.hi : v.hi;
+    if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) {
+        return rounded;
+    }
+    return log10_accurate(x);
+}
+
+}  // namespace tolvane

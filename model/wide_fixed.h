@@ -1,0 +1,45 @@
+#pragma once
+
+// Signed fixed-point numbers of 256 bits, 64 integer bits and 192 fraction
+// bits, two's complement, for the rare arguments whose rounding double-double
+// arithmetic cannot decide. Addition is exact; multiplication and division
+// truncate below 2^-192. Integer arithmetic only, so every machine gets the
+// same bits.
+
+#include <cstdint>
+
+namespace tolvane {
+
+struct WideFixed {
+    std::uint64_t limb[4] = {0, 0, 0, 0};  // limb[3] holds the integer part, limb[0] the lowest bits
+};
+
+inline constexpr int wide_fixed_fraction_bits = 192;
+
+bool is_negative(const WideFixed& a);
+WideFixed negated(const WideFixed& a);
+WideFixed operator+(const WideFixed& a, const WideFixed& b);
+WideFixed operator-(const WideFixed& a, const WideFixed& b);
+
+// The exact value of a double of magnitude below 2^63, cut below 2^-192.
+WideFixed wide_fixed_from_double(double v);
+
+// a * b and a / n, truncated below 2^-192 toward zero.
+WideFixed operator*(const WideFixed& a, const WideFixed& b);
+WideFixed multiplied(const WideFixed& a, std::int64_t n);
+WideFixed divided(const WideFixed& a, std::uint64_t n);
+
+// a * 2^-shift, truncated toward zero; shift in [0, 63].
+WideFixed shifted_down(const WideFixed& a, int shift);
+
+bool is_zero(const WideFixed& a);
+
+// The double nearest to a * 2^scale, rounded half to even, with gradual
+// underflow and overflow to infinity as IEEE arithmetic would give.
+double to_double_scaled(const WideFixed& a, int scale);
+
+// a * 2^n for an exact double a where the product is representable (or
+// overflows, giving infinity): steps that stay in the normal range.
+double times_power_of_two(double a, int n);
+
+}  // namespace tolvane
