@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "format/big_unsigned.h"
+#include "format/invariant_check.h"
 
 namespace tolvane {
 
@@ -112,7 +113,10 @@ ScaledFloor drop_last_digit(ScaledFloor f) {
     return {f.floor / 10, rest};
 }
 
+static_assert(scaled_digits_capacity == BigUnsigned::max_decimal_digits);
+
 int scale_round_digits(BinaryValue v, int scale, char* out) {
+    TOLVANE_CHECK(scale >= -max_exact_scale && scale <= max_exact_scale);
     // value = numerator / (2^a × 10^b), all exact.
     BigUnsigned numerator = big_from(v.significand);
     int a = 0;

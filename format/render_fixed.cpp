@@ -10,10 +10,6 @@ namespace tolvane {
 
 namespace {
 
-// Longest digit string of |value| × 10^d for d < 256: 39 integer digits and
-// 255 decimals.
-constexpr int max_scaled_digits = 480;
-
 // Lays out the rounded |value| × 10^d, given as `count` digits with at least
 // d + 1 of them (leading zeros kept up to that), into the field. The minus
 // sign is due only when the digits are not all zero.
@@ -89,7 +85,8 @@ void render_fixed(float value, int width, int digits, char* out) {
             return;
         }
     }
-    char buffer[256 + max_scaled_digits];
+    // Room for up to d + 1 <= 256 leading zeros in front of the digits.
+    char buffer[256 + scaled_digits_capacity];
     const int count = scale_round_digits(magnitude, digits, buffer + 256);
     // Pad with leading zeros to d + 1 digits so that the integer part is never empty.
     char* first = buffer + 256;

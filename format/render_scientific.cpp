@@ -70,7 +70,7 @@ void render_scientific(float value, int width, int digits, char* out) {
         return;
     }
 
-    char buffer[480];
+    char buffer[scaled_digits_capacity];
     int count = scale_round_digits(magnitude, digits - exponent, buffer);
     if (count > digits + 1) {
         // Either the estimate was one low or rounding carried into a new

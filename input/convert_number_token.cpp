@@ -99,13 +99,30 @@ double join_digit_groups(const char* digit, const char* end) {
     return joined;
 }
 
-// V = D x 10^g, rounded to double. Below 10^-46 the scaling goes in two
-// rounded steps, first to within 10^-66 (or 10^-85 for the very smallest
-// scales) of the value and then by that power; the results of tiny inputs
-// depend on it, so it stays this way.
+// The smallest g that reaches the scaling: g + n >= -45 is checked first,
+// and n is at most the 27 kept digits (dropped digits raise g by as many).
+constexpr int smallest_scaled_g = smallest_decimal_magnitude - kept_digits_max;  // -72
+
+// Below 10^-46 the scaling goes in two rounded steps, D x 10^(g+m) and then
+// x 10^-m; the results of tiny inputs depend on it, so it stays this way.
+constexpr int two_step_split(int g) { return g >= -66 ? 66 : 85; }
+
+// Both steps are single roundings of normal doubles: g + m is a power of the
+// table and not negative (0 to 20 for m = 66, 13 to 18 for m = 85), so
+// D x 10^(g+m) lies between 1 and 10^27 x 10^20, and its product with 10^-m
+// is at least 10^-85, far above the smallest normal double (2.2e-308).
+static_assert([] {
+    for (int g = smallest_scaled_g; g < smallest_direct_power; ++g) {
+        const int first_power = g + two_step_split(g);
+        if (first_power < 0 || first_power > largest_direct_power) return false;
+    }
+    return true;
+}());
+
+// V = D x 10^g, rounded to double.
 double scale(double joined, int g) {
     if (g >= smallest_direct_power) return joined * nearest_power_of_ten(g);
-    const int m = g >= -66 ? 66 : 85;
+    const int m = two_step_split(g);
     const double last_factor = m == 66 ? nearest_ten_to_minus_66 : nearest_ten_to_minus_85;
     const double partly_scaled = joined * nearest_power_of_ten(g + m);
     return partly_scaled * last_factor;
