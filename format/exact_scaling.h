@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "format/invariant_check.h"
@@ -13,7 +14,13 @@ struct BinaryValue {
     int exponent = 0;
 };
 
-BinaryValue binary_magnitude(float finite_value);
+inline BinaryValue binary_magnitude(float finite_value) {
+    const auto bits = std::bit_cast<std::uint32_t>(finite_value);
+    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    const int biased = static_cast<int>((bits >> 23) & 0xFFu);
+    if (biased == 0) return {fraction, -149};
+    return {fraction | 0x800000u, biased - 150};
+}
 
 // Where the part cut off by truncation to an integer lies, compared with one half.
 enum class Discarded : unsigned char { zero, below_half, half, above_half };
@@ -62,7 +69,10 @@ inline int floor_log10_pow2(int k) {
 }
 
 // floor(log10 |v|) or one less, for nonzero v.
-int decimal_exponent_estimate(BinaryValue v);
+inline int decimal_exponent_estimate(BinaryValue v) {
+    const int top_bit = v.exponent + 31 - std::countl_zero(v.significand);
+    return floor_log10_pow2(top_bit);
+}
 
 inline constexpr std::uint64_t pow10_u64[20] = {1ull,
                                                 10ull,

@@ -25,17 +25,15 @@ void place_right_justified(const char* text, int length, int width, char* out) {
     }
 }
 
-bool render_non_finite(float value, int width, char* out) {
-    if (std::isfinite(value)) return false;
+void place_non_finite(float value, int width, char* out) {
     std::string_view text = std::isnan(value) ? " NaN" : value > 0 ? " Infinity" : " -Infinity";
     const auto length = static_cast<int>(text.size());
     if (length > width) {
         fill_asterisks(out, width);
-        return true;
+        return;
     }
     std::memcpy(out, text.data(), text.size());
     std::memset(out + length, ' ', static_cast<std::size_t>(width - length));
-    return true;
 }
 
 }  // namespace tolvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace tolvane {
 
 // w asterisks: the field of a value that does not fit.
@@ -15,8 +17,14 @@ char* begin_right_justified(int length, int width, char* out);
 void place_right_justified(const char* text, int length, int width, char* out);
 
 // NaN and the infinities are shown left-justified behind one blank (" NaN",
-// " Infinity", " -Infinity"), or as asterisks when that does not fit. Returns
-// false, writing nothing, for a finite value.
-bool render_non_finite(float value, int width, char* out);
+// " Infinity", " -Infinity"), or as asterisks when that does not fit.
+void place_non_finite(float value, int width, char* out);
+
+// Returns false, writing nothing, for a finite value; otherwise places it.
+inline bool render_non_finite(float value, int width, char* out) {
+    if (std::isfinite(value)) return false;
+    place_non_finite(value, width, out);
+    return true;
+}
 
 }  // namespace tolvane
