@@ -10,18 +10,9 @@ void fill_asterisks(char* out, int width) {
     if (width > 0) std::memset(out, '*', static_cast<std::size_t>(width));
 }
 
-char* begin_right_justified(int length, int width, char* out) {
-    if (length > width) {
-        fill_asterisks(out, width);
-        return nullptr;
-    }
-    std::memset(out, ' ', static_cast<std::size_t>(width - length));
-    return out + (width - length);
-}
-
 void place_right_justified(const char* text, int length, int width, char* out) {
     if (char* p = begin_right_justified(length, width, out)) {
-        std::memcpy(p, text, static_cast<std::size_t>(length));
+        copy_short(p, text, length);
     }
 }
 

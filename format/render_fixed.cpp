@@ -23,10 +23,10 @@ void place_fixed(const char* digits, int count, int decimals, bool minus, int wi
     char* p = begin_right_justified(length, width, out);
     if (p == nullptr) return;
     if (minus) *p++ = '-';
-    std::memcpy(p, digits + skip, static_cast<std::size_t>(integer_digits - skip));
+    copy_short(p, digits + skip, integer_digits - skip);
     p += integer_digits - skip;
     *p++ = '.';
-    std::memcpy(p, digits + integer_digits, static_cast<std::size_t>(decimals));
+    copy_short(p, digits + integer_digits, decimals);
 }
 
 void place_rounded(std::uint64_t rounded, int decimals, bool negative, int width, char* out) {

@@ -19,7 +19,8 @@ void place_scientific(const char* digits, int decimals, int exponent, bool minus
     if (minus) *p++ = '-';
     if (lead_digit) *p++ = digits[0];
     *p++ = '.';
-    for (int i = 1; i <= decimals; ++i) *p++ = digits[i];  // a few digits: no call to memcpy
+    copy_short(p, digits + 1, decimals);
+    p += decimals;
     const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
     p[0] = 'E';
     p[1] = exponent < 0 ? '-' : '+';
