@@ -100,7 +100,7 @@ bool fits_u64(u128 x) { return (x >> 64) == 0; }
 }  // namespace
 
 bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
-    const u128 m = v.significand;
+    const std::uint64_t m = v.significand;
     if (m == 0) {
         out = {};
         return true;
@@ -108,8 +108,10 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
     if (scale >= 0) {
         // |v| × 10^s = m × 5^s × 2^(e+s)
         if (scale > max_pow5) return false;
-        if (bit_length(m) + pow5_bits[scale] > 127) return false;
-        const u128 product = m * pow5[scale];
+        if (64 - std::countl_zero(m) + pow5_bits[scale] > 127) return false;
+        // One 64 x 64-bit multiplication while 5^s fits 64 bits (s <= 27).
+        const u128 product =
+            pow5_bits[scale] <= 64 ? u128{m} * static_cast<std::uint64_t>(pow5[scale]) : u128{m} * pow5[scale];
         const int shift = v.exponent + scale;
         if (shift >= 0) {
             if (bit_length(product) + shift > 64) return false;
@@ -134,7 +136,7 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
     u128 numerator = m;
     u128 divisor = pow5[t];
     if (shift >= 0) {
-        if (bit_length(m) + shift > 127) return false;
+        if (64 - std::countl_zero(m) + shift > 127) return false;
         numerator <<= shift;
     } else {
         if (pow5_bits[t] - shift > 127) return false;
