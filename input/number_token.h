@@ -81,12 +81,6 @@ constexpr std::uint32_t eight_digit_number(std::uint64_t v) {
     return static_cast<std::uint32_t>(v);
 }
 
-// Decimal digits of a nonzero value.
-inline int decimal_length(std::uint64_t value) {
-    const int guess = (std::bit_width(value) * 1233) >> 12;  // 1233 / 2^12 just above log10(2)
-    return guess + (value >= pow10_u64[guess] ? 1 : 0);
-}
-
 // The character checks alone, for tokens whose form breaks off before their
 // terminator.
 struct CharacterCheck {
@@ -127,11 +121,18 @@ CharacterCheck check_characters(const FieldText& field, std::size_t start);
         std::memcpy(&word, chars + i, sizeof word);
         const int length = leading_digit_count(word);
         if (length == 0) break;
-        const std::uint64_t before = value;
         // The run's digit values moved to the top: the bytes below read as
         // leading zeros, the characters after the run are shifted out.
-        value = value * pow10_u64[length] + eight_digit_number((word - bytes_of('0')) << (64 - 8 * length));
-        significant_digits = before != 0 ? significant_digits + length : value == 0 ? 0 : decimal_length(value);
+        const std::uint64_t digits = (word - bytes_of('0')) << (64 - 8 * length);
+        if (value != 0) {
+            significant_digits += length;
+        } else if (digits != 0) {
+            // Digit values are at most 9: adding 0x7F sets a byte's top bit
+            // exactly when it is not zero, with no carry into the next byte.
+            const std::uint64_t nonzero = (digits + bytes_of(0x7F)) & bytes_of(0x80);
+            significant_digits = 8 - std::countr_zero(nonzero) / 8;
+        }
+        value = value * pow10_u64[length] + eight_digit_number(digits);
         i += static_cast<std::size_t>(length);
         if (length < 8) break;
     }
