@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "input/decimal_powers.h"
-#include "input/number_characters.h"
 
 namespace tolvane {
 
@@ -24,7 +23,6 @@ constexpr double two_to_149 = 0x1p+149;
 
 constexpr std::array<double, digits_per_group + 1> small_powers_of_ten = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-
 
 // D for more than nine significant digits: the first 27 of them (the rest
 // dropped, not rounded), cut into groups of nine from the left, the last group

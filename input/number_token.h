@@ -124,7 +124,7 @@ CharacterCheck check_characters(const FieldText& field, std::size_t start);
         // The run's digit values moved to the top: the bytes below read as
         // leading zeros, the characters after the run are shifted out.
         const std::uint64_t digits = (word - bytes_of('0')) << (64 - 8 * length);
-        if (value != 0) {
+        if (significant_digits > 0) {  // not value != 0: past 19 digits the value wraps
             significant_digits += length;
         } else if (digits != 0) {
             // Digit values are at most 9: adding 0x7F sets a byte's top bit
@@ -136,7 +136,7 @@ CharacterCheck check_characters(const FieldText& field, std::size_t start);
         i += static_cast<std::size_t>(length);
         if (length < 8) break;
     }
-    bool nonzero_seen = value != 0;
+    bool nonzero_seen = significant_digits > 0;
     std::size_t point = field_end;
     for (; i < field_end; ++i) {
         const auto digit = static_cast<unsigned char>(chars[i] - '0');

@@ -1,7 +1,6 @@
 #include "input/read_free_form_real.h"
 
 #include <cstddef>
-#include <string_view>
 
 #include "input/convert_number_token.h"
 #include "input/number_token.h"

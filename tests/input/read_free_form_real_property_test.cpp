@@ -250,12 +250,15 @@ TEST(ReadFreeFormRealProperty, ScannerAgreesWithAPlainReadingOfTheGrammar) {
     Generator gen(31);
     for (int i = 0; i < 200'000 / generated_case_divisor; ++i) {
         std::string token;
-        switch (gen.below(4)) {
+        switch (gen.below(5)) {
             case 0: token = gen.repeat_of("0123456789+-.eEdDqQ", 14) + gen.repeat_of("*", 1); break;
             case 1: token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 24) +
                             gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 24) + gen.repeat_of("eEdDqQ", 1) +
                             gen.repeat_of("+-", 1) + gen.repeat_of("0", 3) + gen.repeat_of("0123456789", 8); break;
             case 2: token = std::to_string(gen.bits() % 4000000000u) + gen.repeat_of("*", 1); break;
+            // Long enough for the 64-bit value of the digits to wrap, even to zero.
+            case 3: token = gen.repeat_of("0", 12) + std::string(1, gen.pick("123456789")) +
+                            std::string(40 + gen.below(60), '0') + gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 9); break;
             default: token = typed_float(std::bit_cast<float>(gen.bits() & 0xFF7FFFFFu), gen); break;
         }
         const std::string followed = token + (gen.chance(2) ? gen.junk(6) : "");
