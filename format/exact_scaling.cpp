@@ -95,6 +95,14 @@ Discarded classify(u128 remainder, u128 divisor) {
     return remainder == other ? Discarded::half : Discarded::above_half;
 }
 
+// The same for a divisor of 2^k, k >= 1, given its half.
+template <class Unsigned>
+Discarded classify_against_half(Unsigned remainder, Unsigned half) {
+    if (remainder == 0) return Discarded::zero;
+    if (remainder < half) return Discarded::below_half;
+    return remainder == half ? Discarded::half : Discarded::above_half;
+}
+
 bool fits_u64(u128 x) { return (x >> 64) == 0; }
 
 }  // namespace
@@ -123,10 +131,16 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
             out = {0, Discarded::below_half};
             return true;
         }
+        if (k < 64 && fits_u64(product)) {  // the usual case, in 64-bit arithmetic
+            const auto small = static_cast<std::uint64_t>(product);
+            const std::uint64_t remainder = small & ((std::uint64_t{1} << k) - 1);
+            out = {small >> k, classify_against_half(remainder, std::uint64_t{1} << k >> 1)};
+            return true;
+        }
         const u128 quotient = product >> k;
         if (!fits_u64(quotient)) return false;
         const u128 remainder = product & ((u128{1} << k) - 1);
-        out = {static_cast<std::uint64_t>(quotient), classify(remainder, u128{1} << k)};
+        out = {static_cast<std::uint64_t>(quotient), classify_against_half(remainder, u128{1} << (k - 1))};
         return true;
     }
     // |v| / 10^t = m × 2^(e-t) / 5^t
