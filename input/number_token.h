@@ -132,7 +132,13 @@ CharacterCheck check_characters(const FieldText& field, std::size_t start);
             const std::uint64_t nonzero = (digits + bytes_of(0x7F)) & bytes_of(0x80);
             significant_digits = 8 - std::countr_zero(nonzero) / 8;
         }
-        value = value * pow10_u64[length] + eight_digit_number(digits);
+        if (length <= 2) {  // too short to be worth the multiplications
+            const std::uint64_t values = word - bytes_of('0');
+            value = value * 10 + (values & 0xFF);
+            if (length == 2) value = value * 10 + ((values >> 8) & 0xFF);
+        } else {
+            value = value * pow10_u64[length] + eight_digit_number(digits);
+        }
         i += static_cast<std::size_t>(length);
         if (length < 8) break;
     }
