@@ -1,9 +1,10 @@
 // Field rendering against the standard library's precision conversions on the
 // same values: ES10.2 against std::to_chars(scientific, 2) and "%.2e", F10.3
-// against std::to_chars(fixed, 3) and "%.3f". Ratios are read from one run.
+// against std::to_chars(fixed, 3) and "%.3f". Each row times ours and its
+// reference in alternating batches over the same values; its `ratio` counter
+// is the median of the per-pair ratios ours / reference.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,11 +12,13 @@
 #include <random>
 #include <vector>
 
+#include "paired_ratio.h"
 #include "format/render.h"
 
 namespace {
 
 constexpr std::size_t value_count = 4096;
+constexpr int pair_count = 301;
 
 // Varied floats: every decade of the float range, both signs, random digits.
 std::vector<float> scientific_values() {
@@ -46,80 +49,53 @@ std::vector<float> fixed_values() {
 const std::vector<float> es_values = scientific_values();
 const std::vector<float> f_values = fixed_values();
 
-void ours_ES10_2(benchmark::State& state) {
-    char field[16];
-    for (auto _ : state) {
-        for (float v : es_values) {
-            tolvane::render_scientific(v, 10, 2, field);
-            benchmark::DoNotOptimize(field);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * es_values.size()));
-}
-
-void to_chars_scientific_2(benchmark::State& state) {
-    char text[64];
-    for (auto _ : state) {
-        for (float v : es_values) {
-            auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 2);
-            benchmark::DoNotOptimize(result);
+// One batch: every value of the set through one conversion.
+template <class Convert>
+auto batch_over(const std::vector<float>& values, Convert convert) {
+    return [&values, convert] {
+        char text[64];
+        for (float v : values) {
+            convert(v, text);
             benchmark::DoNotOptimize(text);
         }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * es_values.size()));
+    };
 }
 
-void snprintf_e_2(benchmark::State& state) {
-    char text[64];
-    for (auto _ : state) {
-        for (float v : es_values) {
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.2e", static_cast<double>(v)));
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * es_values.size()));
+void paired(benchmark::State& state, const std::vector<float>& values, auto ours, auto reference) {
+    bench_support::run_paired(state, values.size(), batch_over(values, ours), batch_over(values, reference));
 }
 
-void ours_F10_3(benchmark::State& state) {
-    char field[16];
-    for (auto _ : state) {
-        for (float v : f_values) {
-            tolvane::render_fixed(v, 10, 3, field);
-            benchmark::DoNotOptimize(field);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f_values.size()));
+const auto ours_es10_2 = [](float v, char* out) { tolvane::render_scientific(v, 10, 2, out); };
+const auto ours_f10_3 = [](float v, char* out) { tolvane::render_fixed(v, 10, 3, out); };
+
+void ES10_2_vs_to_chars(benchmark::State& state) {
+    paired(state, es_values, ours_es10_2, [](float v, char* out) {
+        benchmark::DoNotOptimize(std::to_chars(out, out + 64, v, std::chars_format::scientific, 2));
+    });
 }
 
-void to_chars_fixed_3(benchmark::State& state) {
-    char text[64];
-    for (auto _ : state) {
-        for (float v : f_values) {
-            auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
-            benchmark::DoNotOptimize(result);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f_values.size()));
+void ES10_2_vs_snprintf(benchmark::State& state) {
+    paired(state, es_values, ours_es10_2, [](float v, char* out) {
+        benchmark::DoNotOptimize(std::snprintf(out, 64, "%.2e", static_cast<double>(v)));
+    });
 }
 
-void snprintf_f_3(benchmark::State& state) {
-    char text[64];
-    for (auto _ : state) {
-        for (float v : f_values) {
-            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.3f", static_cast<double>(v)));
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * f_values.size()));
+void F10_3_vs_to_chars(benchmark::State& state) {
+    paired(state, f_values, ours_f10_3, [](float v, char* out) {
+        benchmark::DoNotOptimize(std::to_chars(out, out + 64, v, std::chars_format::fixed, 3));
+    });
 }
 
-BENCHMARK(ours_ES10_2);
-BENCHMARK(to_chars_scientific_2);
-BENCHMARK(snprintf_e_2);
-BENCHMARK(ours_F10_3);
-BENCHMARK(to_chars_fixed_3);
-BENCHMARK(snprintf_f_3);
+void F10_3_vs_snprintf(benchmark::State& state) {
+    paired(state, f_values, ours_f10_3, [](float v, char* out) {
+        benchmark::DoNotOptimize(std::snprintf(out, 64, "%.3f", static_cast<double>(v)));
+    });
+}
+
+BENCHMARK(ES10_2_vs_to_chars)->Iterations(pair_count)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ES10_2_vs_snprintf)->Iterations(pair_count)->Unit(benchmark::kMicrosecond);
+BENCHMARK(F10_3_vs_to_chars)->Iterations(pair_count)->Unit(benchmark::kMicrosecond);
+BENCHMARK(F10_3_vs_snprintf)->Iterations(pair_count)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

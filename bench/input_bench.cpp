@@ -2,23 +2,24 @@
 // std::from_chars<float> and strtof reading the same numbers from the same
 // 256-character blank-padded text (from_chars and strtof know no repeat
 // counts, D exponents or logical words, so they get the plain equivalent).
+// Each row times ours and its reference in alternating batches; its `ratio`
+// counter is the median of the per-pair ratios ours / reference.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "paired_ratio.h"
 #include "input/field_text.h"
 #include "input/read_free_form_real.h"
 
 namespace {
 
 struct TypicalInput {
-    const char* field;      // as typed into the dialog
-    const char* plain;      // the same number for the reference conversions
+    const char* field;  // as typed into the dialog
+    const char* plain;  // the same number for the reference conversions
 };
 
 constexpr std::array<TypicalInput, 5> typical_inputs = {{
@@ -29,63 +30,66 @@ constexpr std::array<TypicalInput, 5> typical_inputs = {{
     {"T", "-1"},
 }};
 
-void read_free_form_real_bench(benchmark::State& state) {
-    const TypicalInput& input = typical_inputs[static_cast<std::size_t>(state.range(0))];
-    const tolvane::FieldText field = tolvane::field_text_from(input.field);
-    state.SetLabel(input.field);
-    for (auto _ : state) {
-        float target = 0.0f;
-        benchmark::DoNotOptimize(field);
-        benchmark::DoNotOptimize(tolvane::read_free_form_real(field, target));
-        benchmark::DoNotOptimize(target);
-    }
+constexpr std::size_t reads_per_batch = 2000;
+constexpr int pair_count = 401;
+
+const TypicalInput& input_of(const benchmark::State& state) {
+    return typical_inputs[static_cast<std::size_t>(state.range(0))];
+}
+
+auto ours_batch(const tolvane::FieldText& field) {
+    return [&field] {
+        for (std::size_t i = 0; i < reads_per_batch; ++i) {
+            float target = 0.0f;
+            benchmark::DoNotOptimize(field);
+            benchmark::DoNotOptimize(tolvane::read_free_form_real(field, target));
+            benchmark::DoNotOptimize(target);
+        }
+    };
 }
 
 // from_chars does not skip blanks: it starts at the number and may run to the
 // end of the field, stopping at the first blank.
-void from_chars_bench(benchmark::State& state) {
-    const TypicalInput& input = typical_inputs[static_cast<std::size_t>(state.range(0))];
-    const tolvane::FieldText field = tolvane::field_text_from(input.plain);
-    const std::size_t start = field.view().find_first_not_of(' ');
-    state.SetLabel(input.plain);
-    for (auto _ : state) {
-        float target = 0.0f;
-        benchmark::DoNotOptimize(field);
-        const char* first = field.chars.data() + start;
-        benchmark::DoNotOptimize(std::from_chars(first, field.chars.data() + field.chars.size(), target));
-        benchmark::DoNotOptimize(target);
-    }
+void reader_vs_from_chars(benchmark::State& state) {
+    const TypicalInput& input = input_of(state);
+    const tolvane::FieldText field = tolvane::field_text_from(input.field);
+    const tolvane::FieldText plain = tolvane::field_text_from(input.plain);
+    const std::size_t start = plain.view().find_first_not_of(' ');
+    state.SetLabel(input.field);
+    bench_support::run_paired(state, reads_per_batch, ours_batch(field), [&plain, start] {
+        for (std::size_t i = 0; i < reads_per_batch; ++i) {
+            float target = 0.0f;
+            benchmark::DoNotOptimize(plain);
+            const char* first = plain.chars.data() + start;
+            benchmark::DoNotOptimize(std::from_chars(first, plain.chars.data() + plain.chars.size(), target));
+            benchmark::DoNotOptimize(target);
+        }
+    });
 }
 
 // strtof needs a terminating NUL after the 256 characters; it skips the
 // leading blanks itself.
-void strtof_bench(benchmark::State& state) {
-    const TypicalInput& input = typical_inputs[static_cast<std::size_t>(state.range(0))];
-    std::string text(tolvane::field_text_from(input.plain).view());
-    state.SetLabel(input.plain);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text.data());
-        char* end = nullptr;
-        benchmark::DoNotOptimize(std::strtof(text.c_str(), &end));
-        benchmark::DoNotOptimize(end);
-    }
+void reader_vs_strtof(benchmark::State& state) {
+    const TypicalInput& input = input_of(state);
+    const tolvane::FieldText field = tolvane::field_text_from(input.field);
+    const std::string text(tolvane::field_text_from(input.plain).view());
+    state.SetLabel(input.field);
+    bench_support::run_paired(state, reads_per_batch, ours_batch(field), [&text] {
+        for (std::size_t i = 0; i < reads_per_batch; ++i) {
+            benchmark::DoNotOptimize(text.data());
+            char* end = nullptr;
+            benchmark::DoNotOptimize(std::strtof(text.c_str(), &end));
+            benchmark::DoNotOptimize(end);
+        }
+    });
 }
-
-// The machine is shared, so every case is repeated and the fastest
-// repetition, the one least disturbed by other work, is the one to compare.
-double fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 void typical_cases(benchmark::internal::Benchmark* bench) {
-    bench->DenseRange(0, typical_inputs.size() - 1)
-        ->Repetitions(12)
-        ->MinTime(0.05)
-        ->ComputeStatistics("min", fastest)
-        ->ReportAggregatesOnly(true);
+    bench->DenseRange(0, typical_inputs.size() - 1)->Iterations(pair_count)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(read_free_form_real_bench)->Apply(typical_cases);
-BENCHMARK(from_chars_bench)->Apply(typical_cases);
-BENCHMARK(strtof_bench)->Apply(typical_cases);
+BENCHMARK(reader_vs_from_chars)->Apply(typical_cases);
+BENCHMARK(reader_vs_strtof)->Apply(typical_cases);
 
 }  // namespace
 

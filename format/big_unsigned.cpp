@@ -1,6 +1,9 @@
 #include "format/big_unsigned.h"
 
 #include <algorithm>
+#include <bit>
+
+#include "format/invariant_check.h"
 
 namespace tolvane {
 
@@ -47,6 +50,7 @@ void big_add_small(BigUnsigned& a, std::uint32_t addend) {
         a.limb[i] = static_cast<std::uint32_t>(sum);
         carry = sum >> 32;
     }
+    TOLVANE_CHECK(carry == 0);
 }
 
 void big_multiply_small(BigUnsigned& a, std::uint32_t factor) {
@@ -56,7 +60,10 @@ void big_multiply_small(BigUnsigned& a, std::uint32_t factor) {
         a.limb[i] = static_cast<std::uint32_t>(product);
         carry = product >> 32;
     }
-    if (carry != 0 && a.size < BigUnsigned::max_limbs) a.limb[a.size++] = static_cast<std::uint32_t>(carry);
+    if (carry != 0) {
+        TOLVANE_CHECK(a.size < BigUnsigned::max_limbs);
+        a.limb[a.size++] = static_cast<std::uint32_t>(carry);
+    }
     trim(a);
 }
 
@@ -67,6 +74,8 @@ void big_multiply_pow10(BigUnsigned& a, int exponent) {
 
 void big_shift_left(BigUnsigned& a, int bits) {
     if (a.size == 0 || bits <= 0) return;
+    const int bit_length = 32 * a.size - std::countl_zero(a.limb[a.size - 1]);
+    TOLVANE_CHECK(bits <= BigUnsigned::max_bits - bit_length);
     const int whole = bits / 32;
     const int part = bits % 32;
     const int new_size = std::min(a.size + whole + 1, BigUnsigned::max_limbs);
@@ -120,12 +129,13 @@ int big_to_decimal(BigUnsigned a, char* out) {
         return 1;
     }
     // Nine digits at a time, least significant group first, then reversed.
-    char reversed[480];
+    char reversed[BigUnsigned::max_decimal_digits];
     int count = 0;
     while (!big_is_zero(a)) {
         std::uint32_t group = big_divide_small(a, pow10_u32[9]);
         const bool last = big_is_zero(a);
         for (int i = 0; i < 9 && (!last || group != 0); ++i) {
+            TOLVANE_ASSERT(count < BigUnsigned::max_decimal_digits);
             reversed[count++] = static_cast<char>('0' + group % 10);
             group /= 10;
         }

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "format/big_unsigned.h"
+#include "format/invariant_check.h"
 
 namespace tolvane {
 
@@ -22,6 +23,65 @@ constexpr std::array<u128, max_pow5 + 1> make_pow5() {
 
 constexpr auto pow5 = make_pow5();
 
+constexpr int bit_length_constexpr(u128 x) {
+    int n = 0;
+    for (; x != 0; x >>= 1) ++n;
+    return n;
+}
+
+constexpr std::array<int, max_pow5 + 1> make_pow5_bits() {
+    std::array<int, max_pow5 + 1> table{};
+    for (int i = 0; i <= max_pow5; ++i) table[i] = bit_length_constexpr(pow5[i]);
+    return table;
+}
+
+constexpr auto pow5_bits = make_pow5_bits();
+
+// 5^-t to within two roundings, for estimating quotients.
+constexpr std::array<double, max_pow5 + 1> make_inverse_pow5() {
+    std::array<double, max_pow5 + 1> table{};
+    for (int i = 0; i <= max_pow5; ++i) table[i] = 1.0 / static_cast<double>(pow5[i]);
+    return table;
+}
+
+constexpr auto inverse_pow5 = make_inverse_pow5();
+
+// 2^k for a k of the normal double range.
+double power_of_two(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52); }
+
+// Below this an estimated quotient is within one of the true one: the
+// estimate m x 5^-t x 2^k carries at most three roundings (the table entry
+// two, the product one; the power of two is exact), a relative error below
+// 3.4e-16, so less than 0.2 in absolute terms.
+constexpr double estimate_limit = 0x1p49;
+
+// numerator / divisor and what the remainder is worth, for operands below
+// 2^127. A quotient estimated in double precision is made exact by the
+// remainder, computed by multiplication; only quotients too large to estimate
+// closely take the (software) 128-bit division.
+struct Quotient {
+    u128 quotient;
+    u128 remainder;
+};
+
+Quotient divide(u128 numerator, u128 divisor, double estimate) {
+    if (estimate < estimate_limit) {
+        auto q = static_cast<std::uint64_t>(estimate);
+        u128 product = u128{q} * divisor;  // below numerator + divisor < 2^128
+        while (product > numerator) {
+            --q;
+            product -= divisor;
+        }
+        while (numerator - product >= divisor) {
+            ++q;
+            product += divisor;
+        }
+        return {q, numerator - product};
+    }
+    const u128 q = numerator / divisor;
+    return {q, numerator - q * divisor};
+}
+
 int bit_length(u128 x) {
     const auto high = static_cast<std::uint64_t>(x >> 64);
     if (high != 0) return 128 - std::countl_zero(high);
@@ -35,25 +95,20 @@ Discarded classify(u128 remainder, u128 divisor) {
     return remainder == other ? Discarded::half : Discarded::above_half;
 }
 
+// The same for a divisor of 2^k, k >= 1, given its half.
+template <class Unsigned>
+Discarded classify_against_half(Unsigned remainder, Unsigned half) {
+    if (remainder == 0) return Discarded::zero;
+    if (remainder < half) return Discarded::below_half;
+    return remainder == half ? Discarded::half : Discarded::above_half;
+}
+
 bool fits_u64(u128 x) { return (x >> 64) == 0; }
 
 }  // namespace
 
-BinaryValue binary_magnitude(float finite_value) {
-    const auto bits = std::bit_cast<std::uint32_t>(finite_value);
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
-    const int biased = static_cast<int>((bits >> 23) & 0xFFu);
-    if (biased == 0) return {fraction, -149};
-    return {fraction | 0x800000u, biased - 150};
-}
-
-int decimal_exponent_estimate(BinaryValue v) {
-    const int top_bit = v.exponent + 31 - std::countl_zero(v.significand);
-    return floor_log10_pow2(top_bit);
-}
-
 bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
-    const u128 m = v.significand;
+    const std::uint64_t m = v.significand;
     if (m == 0) {
         out = {};
         return true;
@@ -61,8 +116,10 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
     if (scale >= 0) {
         // |v| × 10^s = m × 5^s × 2^(e+s)
         if (scale > max_pow5) return false;
-        if (bit_length(m) + bit_length(pow5[scale]) > 127) return false;
-        const u128 product = m * pow5[scale];
+        if (64 - std::countl_zero(m) + pow5_bits[scale] > 127) return false;
+        // One 64 x 64-bit multiplication while 5^s fits 64 bits (s <= 27).
+        const u128 product =
+            pow5_bits[scale] <= 64 ? u128{m} * static_cast<std::uint64_t>(pow5[scale]) : u128{m} * pow5[scale];
         const int shift = v.exponent + scale;
         if (shift >= 0) {
             if (bit_length(product) + shift > 64) return false;
@@ -74,10 +131,16 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
             out = {0, Discarded::below_half};
             return true;
         }
+        if (k < 64 && fits_u64(product)) {  // the usual case, in 64-bit arithmetic
+            const auto small = static_cast<std::uint64_t>(product);
+            const std::uint64_t remainder = small & ((std::uint64_t{1} << k) - 1);
+            out = {small >> k, classify_against_half(remainder, std::uint64_t{1} << k >> 1)};
+            return true;
+        }
         const u128 quotient = product >> k;
         if (!fits_u64(quotient)) return false;
         const u128 remainder = product & ((u128{1} << k) - 1);
-        out = {static_cast<std::uint64_t>(quotient), classify(remainder, u128{1} << k)};
+        out = {static_cast<std::uint64_t>(quotient), classify_against_half(remainder, u128{1} << (k - 1))};
         return true;
     }
     // |v| / 10^t = m × 2^(e-t) / 5^t
@@ -87,15 +150,16 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
     u128 numerator = m;
     u128 divisor = pow5[t];
     if (shift >= 0) {
-        if (bit_length(m) + shift > 127) return false;
+        if (64 - std::countl_zero(m) + shift > 127) return false;
         numerator <<= shift;
     } else {
-        if (bit_length(divisor) - shift > 127) return false;
+        if (pow5_bits[t] - shift > 127) return false;
         divisor <<= -shift;
     }
-    const u128 quotient = numerator / divisor;
-    if (!fits_u64(quotient)) return false;
-    out = {static_cast<std::uint64_t>(quotient), classify(numerator % divisor, divisor)};
+    const double estimate = static_cast<double>(v.significand) * inverse_pow5[t] * power_of_two(shift);
+    const Quotient division = divide(numerator, divisor, estimate);
+    if (!fits_u64(division.quotient)) return false;
+    out = {static_cast<std::uint64_t>(division.quotient), classify(division.remainder, divisor)};
     return true;
 }
 
@@ -112,7 +176,10 @@ ScaledFloor drop_last_digit(ScaledFloor f) {
     return {f.floor / 10, rest};
 }
 
+static_assert(scaled_digits_capacity == BigUnsigned::max_decimal_digits);
+
 int scale_round_digits(BinaryValue v, int scale, char* out) {
+    TOLVANE_CHECK(scale >= -max_exact_scale && scale <= max_exact_scale);
     // value = numerator / (2^a × 10^b), all exact.
     BigUnsigned numerator = big_from(v.significand);
     int a = 0;

@@ -10,32 +10,21 @@ void fill_asterisks(char* out, int width) {
     if (width > 0) std::memset(out, '*', static_cast<std::size_t>(width));
 }
 
-char* begin_right_justified(int length, int width, char* out) {
-    if (length > width) {
-        fill_asterisks(out, width);
-        return nullptr;
-    }
-    std::memset(out, ' ', static_cast<std::size_t>(width - length));
-    return out + (width - length);
-}
-
 void place_right_justified(const char* text, int length, int width, char* out) {
     if (char* p = begin_right_justified(length, width, out)) {
-        std::memcpy(p, text, static_cast<std::size_t>(length));
+        copy_short(p, text, length);
     }
 }
 
-bool render_non_finite(float value, int width, char* out) {
-    if (std::isfinite(value)) return false;
+void place_non_finite(float value, int width, char* out) {
     std::string_view text = std::isnan(value) ? " NaN" : value > 0 ? " Infinity" : " -Infinity";
     const auto length = static_cast<int>(text.size());
     if (length > width) {
         fill_asterisks(out, width);
-        return true;
+        return;
     }
     std::memcpy(out, text.data(), text.size());
     std::memset(out + length, ' ', static_cast<std::size_t>(width - length));
-    return true;
 }
 
 }  // namespace tolvane

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "format/field_layout.h"
+#include "format/invariant_check.h"
 #include "format/render.h"
 
 namespace tolvane {
@@ -12,38 +12,38 @@ namespace {
 
 // Renders one value into its w columns. Every list is fixed together with the
 // values it takes, so a missing value or one of the wrong kind is a
-// programming error; it shows as asterisks rather than ending the program.
+// programming error: the program stops rather than write a field of
+// asterisks that looks like a value too large for its field.
 void render_field(const EditDescriptor& d, const FieldValue* value, char* out) {
+    TOLVANE_CHECK(value != nullptr);
     switch (d.kind) {
         case DescriptorKind::fixed:
-            if (const float* f = value ? std::get_if<float>(value) : nullptr) {
+        case DescriptorKind::scientific: {
+            const float* f = std::get_if<float>(value);
+            TOLVANE_CHECK(f != nullptr);
+            if (d.kind == DescriptorKind::fixed) {
                 render_fixed(*f, d.width, d.digits, out);
-                return;
-            }
-            break;
-        case DescriptorKind::scientific:
-            if (const float* f = value ? std::get_if<float>(value) : nullptr) {
+            } else {
                 render_scientific(*f, d.width, d.digits, out);
-                return;
             }
-            break;
-        case DescriptorKind::integer:
-            if (const std::int32_t* i = value ? std::get_if<std::int32_t>(value) : nullptr) {
-                render_integer(*i, d.width, out);
-                return;
-            }
-            break;
-        case DescriptorKind::text:
-            if (const std::string_view* s = value ? std::get_if<std::string_view>(value) : nullptr) {
-                render_text(*s, d.width, out);
-                return;
-            }
-            break;
+            return;
+        }
+        case DescriptorKind::integer: {
+            const std::int32_t* i = std::get_if<std::int32_t>(value);
+            TOLVANE_CHECK(i != nullptr);
+            render_integer(*i, d.width, out);
+            return;
+        }
+        case DescriptorKind::text: {
+            const std::string_view* s = std::get_if<std::string_view>(value);
+            TOLVANE_CHECK(s != nullptr);
+            render_text(*s, d.width, out);
+            return;
+        }
         case DescriptorKind::literal:
         case DescriptorKind::skip:
             return;
     }
-    fill_asterisks(out, d.width);
 }
 
 }  // namespace
@@ -81,6 +81,7 @@ std::string format_record(RecordFormat format, std::span<const FieldValue> value
         }
         last_written = std::max(last_written, column);
     }
+    TOLVANE_CHECK(next_value == values.size());  // every value taken
     record.resize(last_written);
     return record;
 }

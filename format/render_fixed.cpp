@@ -10,10 +10,6 @@ namespace tolvane {
 
 namespace {
 
-// Longest digit string of |value| × 10^d for d < 256: 39 integer digits and
-// 255 decimals.
-constexpr int max_scaled_digits = 480;
-
 // Lays out the rounded |value| × 10^d, given as `count` digits with at least
 // d + 1 of them (leading zeros kept up to that), into the field. The minus
 // sign is due only when the digits are not all zero.
@@ -27,10 +23,10 @@ void place_fixed(const char* digits, int count, int decimals, bool minus, int wi
     char* p = begin_right_justified(length, width, out);
     if (p == nullptr) return;
     if (minus) *p++ = '-';
-    std::memcpy(p, digits + skip, static_cast<std::size_t>(integer_digits - skip));
+    copy_short(p, digits + skip, integer_digits - skip);
     p += integer_digits - skip;
     *p++ = '.';
-    std::memcpy(p, digits + integer_digits, static_cast<std::size_t>(decimals));
+    copy_short(p, digits + integer_digits, decimals);
 }
 
 void place_rounded(std::uint64_t rounded, int decimals, bool negative, int width, char* out) {
@@ -89,7 +85,8 @@ void render_fixed(float value, int width, int digits, char* out) {
             return;
         }
     }
-    char buffer[256 + max_scaled_digits];
+    // Room for up to d + 1 <= 256 leading zeros in front of the digits.
+    char buffer[256 + scaled_digits_capacity];
     const int count = scale_round_digits(magnitude, digits, buffer + 256);
     // Pad with leading zeros to d + 1 digits so that the integer part is never empty.
     char* first = buffer + 256;

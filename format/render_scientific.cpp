@@ -19,7 +19,7 @@ void place_scientific(const char* digits, int decimals, int exponent, bool minus
     if (minus) *p++ = '-';
     if (lead_digit) *p++ = digits[0];
     *p++ = '.';
-    std::memcpy(p, digits + 1, static_cast<std::size_t>(decimals));
+    copy_short(p, digits + 1, decimals);
     p += decimals;
     const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
     p[0] = 'E';
@@ -70,7 +70,7 @@ void render_scientific(float value, int width, int digits, char* out) {
         return;
     }
 
-    char buffer[480];
+    char buffer[scaled_digits_capacity];
     int count = scale_round_digits(magnitude, digits - exponent, buffer);
     if (count > digits + 1) {
         // Either the estimate was one low or rounding carried into a new

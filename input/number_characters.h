@@ -5,9 +5,9 @@
 
 namespace tolvane {
 
-// What a character can be inside a number token, looked up once per
-// character: the reader runs on every keystroke's worth of text, and a table
-// keeps the scan and the conversion to a single load per character.
+// What a character can be inside a number token: one table load classifies a
+// character for the scan, where a chain of comparisons would branch on each
+// class in turn.
 enum NumberCharacterClass : std::uint8_t {
     other_character = 0,
     digit_character = 1,

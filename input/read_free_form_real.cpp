@@ -1,12 +1,9 @@
 #include "input/read_free_form_real.h"
 
 #include <cstddef>
-#include <string_view>
 
 #include "input/convert_number_token.h"
-#include "input/number_characters.h"
 #include "input/number_token.h"
-#include "input/short_decimal.h"
 
 namespace tolvane {
 
@@ -25,11 +22,6 @@ float logical_value(char letter) { return letter == 'T' || letter == 't' ? -1.0f
 
 std::size_t skip(const FieldText& field, std::size_t pos, bool (*skipped)(char)) {
     while (pos < field_end && skipped(field[pos])) ++pos;
-    return pos;
-}
-
-std::size_t skip_digits(const FieldText& field, std::size_t pos) {
-    while (pos < field_end && is_digit_character(field[pos])) ++pos;
     return pos;
 }
 
@@ -67,22 +59,13 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
     // Second number: optional sign, digits, optionally a point and digits,
     // optionally an exponent letter and digits. Every "digits" here means one
     // or more, and no sign may follow the exponent letter.
-    if (pos < field_end && (field[pos] == '+' || field[pos] == '-')) ++pos;
-    std::size_t after = skip_digits(field, pos);
-    if (after == pos) return READ_SYNTAX_ERROR;
-    pos = after;
-    if (pos < field_end && field[pos] == '.') {
-        after = skip_digits(field, pos + 1);
-        if (after == pos + 1) return READ_SYNTAX_ERROR;
-        pos = after;
+    const NumberToken second = scan_number_token(field, pos);
+    if (second.integer_digits == 0 || (second.has_point && second.fraction_digits == 0)) return READ_SYNTAX_ERROR;
+    if (second.exponent_form == ExponentForm::sign) return READ_SYNTAX_ERROR;
+    if (second.exponent_form == ExponentForm::letter && (second.exponent_signed || second.exponent_digits == 0)) {
+        return READ_SYNTAX_ERROR;
     }
-    if (pos < field_end && is_exponent_letter(field[pos])) {
-        after = skip_digits(field, pos + 1);
-        if (after == pos + 1) return READ_SYNTAX_ERROR;
-        pos = after;
-    }
-
-    pos = skip(field, pos, is_pair_separator);
+    pos = skip(field, second.form_end, is_pair_separator);
     if (pos == field_end || field[pos] != ')') return READ_SYNTAX_ERROR;
     return READ_OK;
 }
@@ -126,28 +109,20 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
                 break;  // a number
         }
 
-        NumberConversion conversion;
-        std::size_t token_end;
-        if (!read_short_decimal(field, pos, conversion, token_end)) {
-            const NumberTokenScan scan = scan_number_token(field, pos);
-            if (!scan.well_formed) return READ_SYNTAX_ERROR;
-            const std::string_view token(field.chars.data() + pos, scan.end - pos);
-
-            if (scan.end < field_end && field[scan.end] == '*') {
-                // The count itself is used for nothing; only its form matters.
-                if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
-                pos = scan.end + 1;
-                if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
-                in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
-                continue;
-            }
-            conversion = convert_number_token(token);
-            token_end = scan.end;
+        const NumberToken token = scan_number_token(field, pos);
+        if (!token.well_formed) return READ_SYNTAX_ERROR;
+        if (token.ends_in_asterisk) {
+            // The count itself is used for nothing; only its form matters.
+            if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
+            pos = token.end + 1;
+            if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
+            in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
+            continue;
         }
-
+        const NumberConversion conversion = convert_number_token(token, field);
         target = conversion.value;
         if (!in_pair || conversion.status != READ_OK) return conversion.status;
-        return check_pair_closing(field, token_end);
+        return check_pair_closing(field, token.end);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/format_record.h"
+#include "format/invariant_check.h"
 
 namespace tolvane {
 namespace {
@@ -56,10 +57,35 @@ TEST(FormatRecord, AFieldThatDoesNotFitLeavesTheRestOfTheRecordAlone) {
     EXPECT_EQ(format_record(list, values), "**/ 1.2");
 }
 
-TEST(FormatRecord, MissingOrMismatchedValueShowsAsAsterisksInsteadOfEndingTheProgram) {
+// A list and its values are fixed together; a mismatch is a programming
+// error that must not pass for a field too narrow for its value.
+TEST(FormatRecordDeathTest, ValuesThatDoNotMatchTheListStopTheProgram) {
     constexpr std::array<EditDescriptor, 3> list = {F(4, 1), lit("|"), I(3)};
-    const std::vector<FieldValue> values = {std::int32_t{5}};
-    EXPECT_EQ(format_record(list, values), "****|***");
+    const std::vector<FieldValue> missing = {1.5f};
+    const std::vector<FieldValue> wrong_kind = {std::int32_t{5}, std::int32_t{5}};
+    const std::vector<FieldValue> text_for_integer = {1.5f, std::string_view("5")};
+    const std::vector<FieldValue> one_too_many = {1.5f, std::int32_t{5}, std::int32_t{6}};
+    EXPECT_DEATH(format_record(list, missing), "format_record\\.cpp:[0-9]+: internal error: value != nullptr");
+    EXPECT_DEATH(format_record(list, wrong_kind), "format_record\\.cpp:[0-9]+: internal error: f != nullptr");
+    EXPECT_DEATH(format_record(list, text_for_integer), "format_record\\.cpp:[0-9]+: internal error: i != nullptr");
+    EXPECT_DEATH(format_record(list, one_too_many),
+                 "format_record\\.cpp:[0-9]+: internal error: next_value == values\\.size\\(\\)");
+    constexpr std::array<EditDescriptor, 1> text_list = {A(1)};
+    EXPECT_DEATH(format_record(text_list, std::vector<FieldValue>{2.0f}), "internal error: s != nullptr");
+    const std::vector<FieldValue> matching = {1.5f, std::int32_t{5}};
+    EXPECT_EQ(format_record(list, matching), " 1.5|  5");
+}
+
+// Checks of the hot paths are assertions: in a build with NDEBUG their
+// condition is not even evaluated.
+TEST(InvariantCheckDeathTest, AssertionsStopTheProgramOnlyInBuildsWithoutNDEBUG) {
+    int evaluated = 0;
+#ifdef NDEBUG
+    TOLVANE_ASSERT(++evaluated == 2);
+    EXPECT_EQ(evaluated, 0);
+#else
+    EXPECT_DEATH(TOLVANE_ASSERT(++evaluated == 2), "internal error: \\+\\+evaluated == 2");
+#endif
 }
 
 }  // namespace

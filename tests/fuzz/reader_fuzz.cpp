@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "input/field_text.h"
-#include "input/convert_number_token.h"
 #include "input/number_token.h"
 #include "input/read_free_form_real.h"
-#include "input/short_decimal.h"
+#include "tests/input/reference_number_token.h"
 
 namespace {
 
@@ -81,23 +80,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c == ')') require(status == tolvane::READ_SYNTAX_ERROR && !stored);
     }
 
-    // The single-pass reading of short decimals must agree with the general
-    // scan and conversion wherever it takes a token, from every place a token
-    // can start (the field's start or after a character no number holds).
+    // The scanner's description of every token must agree with a plain
+    // reading of the grammar, from every place a token can start (the
+    // field's start or after a character no number holds), and again with
+    // the token moved to the end of the field, where digits are read one at a
+    // time instead of eight.
     for (std::size_t start = 0; start < FieldText::size; ++start) {
         if (start > 0 && std::string_view("0123456789+-.eEdDqQ").find(text[start - 1]) != std::string_view::npos) {
             continue;
         }
-        tolvane::NumberConversion fast{};
-        std::size_t fast_end = 0;
-        if (!tolvane::read_short_decimal(*field, start, fast, fast_end)) continue;
-        const tolvane::NumberTokenScan scan = tolvane::scan_number_token(*field, start);
-        require(scan.well_formed && scan.end == fast_end);
-        require(scan.end == FieldText::size || (*field)[scan.end] != '*');
-        const tolvane::NumberConversion general =
-            tolvane::convert_number_token(text.substr(start, scan.end - start));
-        require(general.status == fast.status);
-        require(std::bit_cast<std::uint32_t>(general.value) == std::bit_cast<std::uint32_t>(fast.value));
+        require(tolvane::testing_support::token_mismatch(*field, start).empty());
+        const tolvane::NumberToken token = tolvane::scan_number_token(*field, start);
+        if (!token.well_formed) continue;
+        auto* moved = static_cast<FieldText*>(std::malloc(sizeof(FieldText)));
+        new (moved) FieldText();
+        const std::size_t moved_start = FieldText::size - (token.end - start);
+        std::memcpy(moved->chars.data() + moved_start, field->chars.data() + start, token.end - start);
+        require(tolvane::testing_support::token_mismatch(*moved, moved_start).empty());
+        moved->~FieldText();
+        std::free(moved);
     }
 
     field->~FieldText();

@@ -15,10 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "input/convert_number_token.h"
-#include "input/number_token.h"
-#include "input/short_decimal.h"
 #include "read_test_support.h"
+#include "reference_number_token.h"
 
 namespace tolvane {
 namespace {
@@ -245,34 +243,33 @@ TEST(ReadFreeFormRealProperty, TargetIsUntouchedExactlyWhereTheOutcomePromises) 
     }
 }
 
-// Short decimals are read in one pass; whatever that pass takes, the general
-// scan and conversion must give the same end, status and bits.
-TEST(ReadFreeFormRealProperty, SinglePassShortDecimalsAgreeWithTheGeneralPath) {
+// The scanner reads digits eight at a time where the field has eight
+// characters left and one at a time near its end; in both places its
+// description of a token must agree with a plain reading of the grammar.
+TEST(ReadFreeFormRealProperty, ScannerAgreesWithAPlainReadingOfTheGrammar) {
     Generator gen(31);
-    int taken = 0;
-    for (int i = 0; i < 400'000 / generated_case_divisor; ++i) {
+    for (int i = 0; i < 200'000 / generated_case_divisor; ++i) {
         std::string token;
-        switch (gen.below(3)) {
+        switch (gen.below(5)) {
             case 0: token = gen.repeat_of("0123456789+-.eEdDqQ", 14) + gen.repeat_of("*", 1); break;
-            case 1: token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 10) +
-                            gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 10) + gen.repeat_of("eEdDqQ", 1) +
-                            gen.repeat_of("+-", 1) + gen.repeat_of("0123456789", 5); break;
+            case 1: token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 24) +
+                            gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 24) + gen.repeat_of("eEdDqQ", 1) +
+                            gen.repeat_of("+-", 1) + gen.repeat_of("0", 3) + gen.repeat_of("0123456789", 8); break;
+            case 2: token = std::to_string(gen.bits() % 4000000000u) + gen.repeat_of("*", 1); break;
+            // Long enough for the 64-bit value of the digits to wrap, even to zero.
+            case 3: token = gen.repeat_of("0", 12) + std::string(1, gen.pick("123456789")) +
+                            std::string(40 + gen.below(60), '0') + gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 9); break;
             default: token = typed_float(std::bit_cast<float>(gen.bits() & 0xFF7FFFFFu), gen); break;
         }
-        const FieldText field = field_text_from(token + (gen.chance(2) ? gen.junk(6) : ""));
-        NumberConversion fast{};
-        std::size_t fast_end = 0;
-        if (!read_short_decimal(field, 0, fast, fast_end)) continue;
-        ++taken;
-        const NumberTokenScan scan = scan_number_token(field, 0);
-        ASSERT_TRUE(scan.well_formed) << token;
-        ASSERT_EQ(scan.end, fast_end) << token;
-        ASSERT_TRUE(scan.end == FieldText::size || field[scan.end] != '*') << token;
-        const NumberConversion general = convert_number_token(field.view().substr(0, scan.end));
-        ASSERT_EQ(general.status, fast.status) << token;
-        ASSERT_EQ(bits_of(general.value), bits_of(fast.value)) << token;
+        const std::string followed = token + (gen.chance(2) ? gen.junk(6) : "");
+        const FieldText at_start = field_text_from(followed);
+        ASSERT_EQ(testing_support::token_mismatch(at_start, 0), "") << "[" << followed << "]";
+        if (token.size() <= FieldText::size) {
+            const std::size_t start = FieldText::size - token.size();
+            const FieldText at_end = field_text_from(std::string(start, ' ') + token);
+            ASSERT_EQ(testing_support::token_mismatch(at_end, start), "") << "[" << token << "] at the end";
+        }
     }
-    EXPECT_GT(taken, 50'000 / generated_case_divisor);  // the fast path is really exercised
 }
 
 }  // namespace
