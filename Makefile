@@ -11,8 +11,10 @@ build: deps
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build
 
-# Builds just the program (tools/run.sh), then starts it.
-run: deps
+# Checks for a display, installs what is missing, builds just the program and
+# starts it in run/ (all in tools/run.sh, so that a missing display is told
+# before anything is installed or built).
+run:
 	@tools/run.sh
 
 test: deps test-main test-asan test-fuzz

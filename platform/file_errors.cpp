@@ -12,12 +12,15 @@ namespace tolvane {
 //                                                        reading and is still no file)
 //   open   ENOENT, ENOTDIR (a folder of the path   29
 //          is missing or is a file)
-//   open   ENXIO, ENODEV                           42
+//   open   ENXIO, ENODEV                           42  (ENXIO: also a pipe that no one reads)
 //   open   ENAMETOOLONG, EILSEQ, EINVAL            43  (EILSEQ and EINVAL: the file system
 //                                                        refuses the characters of the name)
 //   open   EMFILE, ENFILE, ETXTBSY, anything else  30
 //   lock   any (another process of ours holds it)  30
-//   write  any (ENOSPC, EDQUOT, EFBIG, EIO, ...)   38  (also when cutting the run trace off)
+//   position any but ESPIPE and EINVAL            30  (those two: the file cannot seek to
+//                                                        its end, and the caller skips the step)
+//   write  any (ENOSPC, EDQUOT, EFBIG, EIO, ...)   38  (also when cutting the run trace off, and
+//                                                        EAGAIN: a pipe still full after the wait)
 //
 // An empty name never reaches the system: the caller refuses it with 43. A
 // write to a file opened for reading only is refused by the caller with 47
@@ -25,6 +28,7 @@ namespace tolvane {
 int file_error_number(FileStep step, int errno_value) {
     switch (step) {
         case FileStep::lock:
+        case FileStep::position:
             return error_open_failure;
         case FileStep::write:
             return error_during_write;

@@ -16,6 +16,7 @@ inline constexpr int error_write_to_read_only = 47;  // file could only be opene
 enum class FileStep {
     open,   // opening or creating, either mode
     lock,   // taking the sharing lock right after the open
+    position,  // moving to the end of a file that opened fine
     write,  // writing a record, or cutting the file off behind it
 };
 

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/file_errors.h"
 
 namespace tolvane {
@@ -16,6 +18,11 @@ namespace tolvane {
 namespace {
 
 constexpr std::size_t max_absolute_path_characters = 256;
+
+// How long a write waits for a pipe or device that has no room before it
+// counts as failed: a reader that has stopped reading must not freeze the
+// program.
+constexpr int write_wait_milliseconds = 1000;
 
 // Every handle given out and not yet closed, so that the fatal path can close
 // them all.
@@ -62,6 +69,45 @@ std::string lexically_normal(std::string_view absolute) {
     return normal;
 }
 
+// A pipe or device opened without blocking: whether it takes more bytes
+// within the bounded wait.
+bool has_room_soon(int handle) {
+    pollfd writable{handle, POLLOUT, 0};
+    int ready;
+    do {
+        ready = ::poll(&writable, 1, write_wait_milliseconds);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0 && (writable.revents & POLLOUT) != 0;
+}
+
+// After a write that failed part-way: a regular file loses the part that was
+// written, so that what it holds ends where the refused bytes were to begin.
+// A pipe or device cannot take back what it was given.
+void cut_back_to(int handle, off_t start) {
+    struct stat status {};
+    if (start < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (status.st_size <= start) return;
+    while (::ftruncate(handle, start) < 0 && errno == EINTR) {
+    }
+    ::lseek(handle, start, SEEK_SET);
+}
+
+// A regular file that grants nobody write access stands for a file marked
+// read-only, which stops every user, the administrator too: it is opened for
+// reading only even where the system would let root write it.
+bool marked_read_only(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Pipes and sockets have no position (ESPIPE); some devices and the files of
+// /proc and /sys have one but cannot seek to their end or be cut (EINVAL).
+// Either way the file opened fine and is written where it stands.
+bool unsupported_on_this_file(int errno_value) {
+    return errno_value == ESPIPE || errno_value == EINVAL;
+}
+
 }  // namespace
 
 std::string absolute_path(std::string_view name) {
@@ -79,18 +125,28 @@ std::string absolute_path(std::string_view name) {
     return normal;
 }
 
+bool name_has_valid_characters(std::string_view name) {
+    return utf8_to_cp1252(name).find_first_of("?*") == std::string::npos;
+}
+
 OpenedFile open_shared_read(const std::string& path) {
     OpenedFile opened;
-    int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (handle < 0) {
-        const int refusal = errno;
-        if (!open_refusal_allows_read_only(refusal)) {
-            opened.error_number = file_error_number(FileStep::open, refusal);
+    int handle = -1;
+    if (!marked_read_only(path)) {
+        // Write-only, so that a pipe never has us as its own reader, and
+        // non-blocking, so that neither a pipe without a reader nor a device
+        // that waits for a line holds the open up: a pipe with no reader is
+        // refused.
+        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (handle < 0 && !open_refusal_allows_read_only(errno)) {
+            opened.error_number = file_error_number(FileStep::open, errno);
             return opened;
         }
+    }
+    if (handle < 0) {
         // O_CREAT here too: a file that may not be created is refused as
         // access denied, not as missing.
-        handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (handle < 0) {
             opened.error_number = file_error_number(FileStep::open, errno);
             return opened;
@@ -118,20 +174,27 @@ OpenedFile open_shared_read(const std::string& path) {
 }
 
 int move_to_end(int handle) {
-    if (::lseek(handle, 0, SEEK_END) < 0 && errno != ESPIPE) {
-        return file_error_number(FileStep::open, errno);
+    if (::lseek(handle, 0, SEEK_END) < 0 && !unsupported_on_this_file(errno)) {
+        return file_error_number(FileStep::position, errno);
     }
     return 0;
 }
 
 int write_all(int handle, std::string_view bytes) {
+    const off_t start = ::lseek(handle, 0, SEEK_CUR);
     while (!bytes.empty()) {
         const ssize_t written = ::write(handle, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return file_error_number(FileStep::write, errno);
+            if (errno == EAGAIN && has_room_soon(handle)) continue;
+            const int error = file_error_number(FileStep::write, errno);
+            cut_back_to(handle, start);
+            return error;
         }
-        if (written == 0) return file_error_number(FileStep::write, ENOSPC);
+        if (written == 0) {
+            cut_back_to(handle, start);
+            return file_error_number(FileStep::write, ENOSPC);
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return 0;
@@ -140,16 +203,15 @@ int write_all(int handle, std::string_view bytes) {
 int cut_off_at_position(int handle) {
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {
-        if (errno == ESPIPE) return 0;
+        if (unsupported_on_this_file(errno)) return 0;
         return file_error_number(FileStep::write, errno);
     }
     while (::ftruncate(handle, position) < 0) {
         const int refusal = errno;
         if (refusal == EINTR) continue;
-        struct stat status {};
-        if (refusal == EINVAL && ::fstat(handle, &status) == 0 && !S_ISREG(status.st_mode)) {
-            return 0;
-        }
+        // The position came from the file itself, so EINVAL can only mean that
+        // this file has no end to cut.
+        if (unsupported_on_this_file(refusal)) return 0;
         return file_error_number(FileStep::write, refusal);
     }
     return 0;

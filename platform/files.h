@@ -16,31 +16,45 @@ namespace tolvane {
 // is unknown, the name is returned unchanged.
 std::string absolute_path(std::string_view name);
 
+// Whether a file name (UTF-8) may go to the system: every character has a
+// Windows-1252 byte, the code page that names are typed in, and none is a
+// wildcard, "?" or "*", which no file name of that platform may hold. A
+// character that the code page lacks reaches us from the dialog as "?"
+// already, so it is refused either way, never turned into another name.
+bool name_has_valid_characters(std::string_view name);
+
 struct OpenedFile {
     int error_number = 0;  // 0 when opened
     int handle = -1;
     bool read_only = false;  // opened for reading only: the first write fails with 47
 };
 
-// Opens or creates (mode 0666 before the umask) `path` for reading and
-// writing, without truncation, positioned at its start. Other openers may
+// Opens or creates (mode 0666 before the umask) `path` for writing, without
+// truncation, positioned at its start, and without waiting: a pipe that has no
+// reader is refused (42), and a later write that finds no room waits a second
+// at most before it fails. Other openers may
 // read the file but not write it while it is open: an open-file-description
 // write lock stands for that sharing rule, so a second process of ours that
 // opens the file is refused with error 30. When write access is refused
-// (permission, read-only medium) the file is opened once more for reading
-// only, under a read lock.
+// (permission, read-only medium), or the file is a regular file whose
+// permission bits let nobody write it (for every user, root included), the
+// file is opened for reading only, under a read lock.
 OpenedFile open_shared_read(const std::string& path);
 
-// Moves the write position to the end of the file. A device or pipe that has
-// no position is left as it is.
+// Moves the write position to the end of the file. A file that cannot seek
+// there (a pipe, a device, a file of /proc) is left as it is; any other
+// refusal is an open failure (30), never a name error.
 int move_to_end(int handle);
 
 // Hands `bytes` to the operating system in one write call, continuing after a
-// short write or an interruption until all are written.
+// short write or an interruption until all are written. A pipe or device that
+// stays full for the bounded wait fails the write (38). The bytes are one
+// record, whole or absent: when the write fails part-way, a regular file is cut
+// back to where they began before the error is returned.
 int write_all(int handle, std::string_view bytes);
 
-// Cuts the file off at the current write position. A file that is not a
-// regular file (a device, a pipe) has no end to cut and is left as it is.
+// Cuts the file off at the current write position. A file that has no end to
+// cut (a device, a pipe, a file of /proc) is left as it is.
 int cut_off_at_position(int handle);
 
 void close_handle(int handle);

@@ -1,6 +1,8 @@
 #include "report/report_writer.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "format/edit_descriptor.h"
@@ -66,6 +68,14 @@ void write_text(TextRecordFile& report, std::string_view text) {
     write_text_record(report, {TextItem(text)});
 }
 
+// A name pasted with line breaks may still carry them; raw in the report each
+// would start a line of its own that reads like a record.
+std::string on_one_line(std::string_view text) {
+    std::string line(text);
+    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return line;
+}
+
 }  // namespace
 
 void write_banner(TextRecordFile& report) {
@@ -78,7 +88,8 @@ void write_run_block(TextRecordFile& report, const FieldText& chemical,
     const LocalTime now = local_time_now();
 
     write_text(report, version_line);
-    write_text_record(report, {TextItem("chemical:"), TextItem(trim_trailing_blanks(chemical))});
+    const std::string chemical_name = on_one_line(trim_trailing_blanks(chemical));
+    write_text_record(report, {TextItem("chemical:"), TextItem(chemical_name)});
     const FieldValue time_values[] = {now.month, now.day,    now.year,
                                       now.hour,  now.minute, now.second};
     write_formatted(report, time_line, time_values);

@@ -65,6 +65,7 @@ void connect(TextRecordFile& file, int unit, const std::string& os_name) {
     file.unit = unit;
     if (os_name.empty()) fail_on_file(error_file_name, unit, os_name);
     file.path = absolute_path(os_name);
+    if (!name_has_valid_characters(os_name)) fail_on_file(error_file_name, unit, file.path);
     const OpenedFile opened = open_shared_read(file.path);
     if (opened.error_number != 0) fail_on_file(opened.error_number, unit, file.path);
     file.handle = opened.handle;

@@ -60,6 +60,23 @@ TEST(AbsolutePath, KeepsTheNameWhenTheAbsoluteFormIsLongerThan256Characters) {
     EXPECT_EQ(absolute_path(accented), dir / accented);
 }
 
+TEST(FileNames, OnlyWindows1252CharactersWithoutWildcards) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"out.txt", true},
+        {"r\u00E9sum\u00E9 \u20AC.txt", true},  // é and the euro sign have bytes
+        {"\u6F22\u5B57_\u00E9.txt", false},    // CJK characters have none
+        {"\U0001F600.txt", false},
+        {"what?.txt", false},
+        {"all*.txt", false},
+        {"\xFF.txt", false},  // not UTF-8 at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(name_has_valid_characters(c.name), c.valid) << c.name;
+}
+
 TEST(FileLayer, CreatesAppendsAndCutsOff) {
     TempDir dir;
     const std::string path = dir / "f.txt";
@@ -124,6 +141,43 @@ TEST(FileLayer, RefusalsMapToTheirErrorNumbers) {
     // A device has no end to cut.
     EXPECT_EQ(cut_off_at_position(full.handle), 0);
     close_handle(full.handle);
+}
+
+// No write bit for anyone marks a file read-only for every user: even root,
+// whom the system would let write it, gets it for reading only.
+TEST(FileLayer, AFileNobodyMayWriteIsReadOnlyForRootToo) {
+    TempDir dir;
+    write_file(dir / "ro.txt", "kept\r\n");
+    ::chmod((dir / "ro.txt").c_str(), 0444);
+    write_file(dir / "owner.txt", "");
+    ::chmod((dir / "owner.txt").c_str(), 0644);
+    const OpenedFile ro = open_shared_read(dir / "ro.txt");
+    ASSERT_EQ(ro.error_number, 0);
+    EXPECT_TRUE(ro.read_only);
+    close_handle(ro.handle);
+    const OpenedFile writable = open_shared_read(dir / "owner.txt");
+    ASSERT_EQ(writable.error_number, 0);
+    EXPECT_FALSE(writable.read_only);
+    close_handle(writable.handle);
+    EXPECT_EQ(file_contents(dir / "ro.txt"), "kept\r\n");
+}
+
+// Files of /proc open fine but cannot seek to their end (EINVAL): the step is
+// skipped as for a device, so the file is refused for what it is, if at all,
+// never for its name.
+TEST(FileLayer, ASeekOrCutTheFileDoesNotSupportIsSkipped) {
+    const OpenedFile version = open_shared_read("/proc/version");
+    ASSERT_EQ(version.error_number, 0);
+    EXPECT_TRUE(version.read_only);  // no write bit for anyone
+    EXPECT_EQ(move_to_end(version.handle), 0);
+    close_handle(version.handle);
+
+    const OpenedFile name = open_shared_read("/proc/self/comm");
+    ASSERT_EQ(name.error_number, 0);
+    EXPECT_FALSE(name.read_only);
+    EXPECT_EQ(move_to_end(name.handle), 0);
+    EXPECT_EQ(cut_off_at_position(name.handle), 0);
+    close_handle(name.handle);
 }
 
 TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "platform/file_errors.h"
@@ -90,7 +93,15 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
         {"locked/out.txt", true, 9,
          "permission to access file denied, unit 10, file " + dir / "locked/out.txt"},
         {"readonly.txt", true, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
+        {"readonly.txt", false, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
         {long_name, false, 43, "file name specification error, unit 10, file " + long_name},
+        // As the dialog delivers a name with characters Windows-1252 lacks.
+        {"??_\xE9.txt", false, 43,
+         "file name specification error, unit 10, file " + dir / "??_\u00E9.txt"},
+        {"out*.txt", false, 43, "file name specification error, unit 10, file " + dir / "out*.txt"},
+        // Opens (for reading only) although it cannot seek to its end.
+        {"/proc/version", false, 47, "write to READONLY file, unit 10, file /proc/version"},
+        {"\x81.txt", false, 43, "file name specification error, unit 10, file " + dir / "?.txt"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(trace_path);
@@ -104,6 +115,9 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
     }
     EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "locked/out.txt"));
+    for (const char* refused : {"??_\u00E9.txt", "out*.txt", "?.txt"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / refused)) << refused;
+    }
 }
 
 TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
@@ -111,7 +125,8 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
     const std::string path = dir / "limited.txt";
     // The file may grow to the end of the banner, or five bytes further: then
     // the next record is written in part (a short write), and the attempt to
-    // write its rest is refused, as on a disk that fills up.
+    // write its rest is refused, as on a disk that fills up. Either way the
+    // file ends on the banner's last whole record.
     for (const std::size_t room : {std::size_t{0}, std::size_t{5}}) {
         std::filesystem::remove(path);
         const auto outcome = press_in_child(path, [&] {
@@ -122,9 +137,66 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
         EXPECT_EQ(outcome.status, 38);
         EXPECT_EQ(outcome.error_output,
                   expected_error_output(38, "error during write, unit 10, file " + path));
-        EXPECT_EQ(file_contents(path), banner + std::string(" Tolvane version 2.3").substr(0, room));
+        EXPECT_EQ(file_contents(path), banner) << room;
         EXPECT_EQ(file_contents(trace_path), trace_record);
     }
+}
+
+// A real file system that fills up mid-block: the file keeps only whole
+// records, each one a line that a press writes, and the next press after the
+// space is freed starts on a line of its own.
+TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
+    const std::string small = dir / "small";
+    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+
+    const std::string path = small + "/report.txt";
+    const auto outcome = run_in_child([&] {
+        ::alarm(20);
+        for (int press = 0; press < 100; ++press) {
+            TextRecordFile report;
+            open_append(report, report_unit, field_text_from(path));
+            if (press == 0) write_banner(report);
+            const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
+            write_run_block(report, field_text_from("compound A"), inputs,
+                            compute_screening(inputs));
+            close_file(report_unit);
+        }
+    });
+    EXPECT_EQ(outcome.status, 38);
+    EXPECT_EQ(outcome.error_output,
+              expected_error_output(38, "error during write, unit 10, file " + path));
+
+    // Every line of the full file is a whole line of a one-press report.
+    const std::string one_press_path = dir / "one-press.txt";
+    press_in_child(one_press_path);
+    std::set<std::string> whole_lines;
+    std::size_t time_line_size = 0;
+    const std::string one_press = file_contents(one_press_path);
+    for (std::size_t at = 0, end; (end = one_press.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = one_press.substr(at, end - at);
+        if (line.starts_with(" time is ")) time_line_size = line.size();
+        whole_lines.insert(line);
+    }
+    const std::string full = file_contents(path);
+    ASSERT_GT(full.size(), banner_bytes(dir).size());
+    EXPECT_TRUE(full.ends_with("\r\n"));
+    std::size_t at = 0;
+    for (std::size_t end; (end = full.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = full.substr(at, end - at);
+        if (line.starts_with(" time is ")) {
+            EXPECT_EQ(line.size(), time_line_size);
+        } else {
+            EXPECT_TRUE(whole_lines.contains(line)) << "torn line: " << line;
+        }
+    }
+    EXPECT_EQ(at, full.size());
 }
 
 TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
@@ -160,6 +232,70 @@ TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
+// A named pipe as the report: without a reader the open is refused; with a
+// reader that never reads, the write that finds the pipe full fails instead of
+// waiting for ever; with a reader, the records go through. The alarm ends a
+// child that hangs, so the test itself always ends.
+TEST_F(FileFaults, APipeAsReportNeverHoldsTheProgram) {
+    const std::string pipe_path = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0666), 0);
+    const auto press_until_refused = [&] {
+        ::alarm(20);
+        for (int press = 0; press < 1000; ++press) {
+            TextRecordFile report;
+            open_append(report, report_unit, field_text_from(pipe_path));
+            write_banner(report);
+            close_file(report_unit);
+        }
+    };
+
+    const auto unread = press_in_child(pipe_path, [] { ::alarm(20); });
+    EXPECT_TRUE(unread.exited);
+    EXPECT_EQ(unread.status, 42);
+    EXPECT_EQ(unread.error_output,
+              expected_error_output(42, "no such device, unit 10, file " + pipe_path));
+
+    const int idle_reader = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(idle_reader, 0);
+    const auto stalled = run_in_child(press_until_refused);
+    ::close(idle_reader);
+    EXPECT_TRUE(stalled.exited);
+    EXPECT_EQ(stalled.status, 38);
+    EXPECT_EQ(stalled.error_output,
+              expected_error_output(38, "error during write, unit 10, file " + pipe_path));
+
+    // The reader holds the pipe open before the press, and copies until the
+    // press has written and gone.
+    const std::string copy_path = dir / "copied.txt";
+    const int read_end = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(read_end, 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::alarm(20);
+        const int out = ::open(copy_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char buffer[4096];
+        bool copied = false;
+        for (;;) {
+            const ssize_t n = ::read(read_end, buffer, sizeof buffer);
+            if (n > 0) {
+                (void)::write(out, buffer, static_cast<std::size_t>(n));
+                copied = true;
+            } else if (n == 0 && copied) {
+                _exit(0);
+            } else {
+                ::usleep(1000);  // no writer yet, or nothing written yet
+            }
+        }
+    }
+    ::close(read_end);
+    const auto read_through = press_in_child(pipe_path, [] { ::alarm(20); });
+    int reader_status = 0;
+    ::waitpid(reader, &reader_status, 0);
+    EXPECT_EQ(read_through.status, 0);
+    EXPECT_TRUE(WIFEXITED(reader_status));
+    EXPECT_TRUE(file_contents(copy_path).starts_with(banner_bytes(dir) + " Tolvane version 2.3\r\n"));
+}
+
 TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
     struct Case {
         std::string variable;  // FORT24, or empty for fort.24 in the working folder
@@ -173,9 +309,13 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
          "permission to access file denied, unit 24, file " + dir / "locked/fort.24"},
         {dir / "readonly.txt", dir.path(), true, 47,
          "write to READONLY file, unit 24, file " + dir / "readonly.txt"},
+        {dir / "readonly.txt", dir.path(), false, 47,
+         "write to READONLY file, unit 24, file " + dir / "readonly.txt"},
         {dir / "missing/trace.txt", dir.path(), false, 29,
          "file not found, unit 24, file " + dir / "missing/trace.txt"},
         {"   ", dir.path(), false, 43, "file name specification error, unit 24, file "},
+        {dir / "\u6F22\u5B57_\u00E9.txt", dir.path(), false, 43,
+         "file name specification error, unit 24, file " + dir / "\u6F22\u5B57_\u00E9.txt"},
     };
     for (const Case& c : cases) {
         const auto outcome = run_in_child([&] {

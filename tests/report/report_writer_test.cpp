@@ -148,6 +148,14 @@ TEST_F(ReportWriter, LongChemicalNamesContinueOnRecordsOfABlankAnd79Characters) 
     }
 }
 
+TEST_F(ReportWriter, LineBreaksInTheChemicalNameAreWrittenAsBlanks) {
+    press({1.5f, 2.0f, 250.0f, 45.5f}, "line one\r\n time is  1/ 1/1999\rthree\nfour");
+    const std::vector<std::string> lines = records();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], " chemical:line one   time is  1/ 1/1999 three four");
+    EXPECT_EQ(lines[2], " time is  3/ 4/2024   9: 7: 5");
+}
+
 TEST_F(ReportWriter, KocOf9995IsInsideTheRegressionAndTheNextFloatIsNot) {
     press({1.5f, 2.0f, 9995.0f, 45.5f}, "inside");
     std::vector<std::string> lines = records();
