@@ -1,8 +1,10 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz exhaustive bench clean
+.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows exhaustive bench clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
+# The 64-bit Windows build: MinGW-w64, no Qt; its tests run under Wine.
+WINDOWS_CMAKE_FLAGS ?= -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTOLVANE_BUILD_UI=OFF
 
 deps:
 	@tools/install-deps.sh
@@ -17,7 +19,7 @@ build: deps
 run:
 	@tools/run.sh
 
-test: deps test-main test-asan test-fuzz
+test: deps test-main test-asan test-fuzz test-windows
 
 test-main:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -36,6 +38,15 @@ test-fuzz:
 	cmake --build build-fuzz
 	ctest --test-dir build-fuzz $(CTEST_FLAGS)
 
+# The Windows programs and test programs, in build-windows/.
+windows: deps
+	cmake -S . -B build-windows $(WINDOWS_CMAKE_FLAGS)
+	cmake --build build-windows
+
+# The core suites and the Windows file layer under Wine.
+test-windows: windows
+	ctest --test-dir build-windows $(CTEST_FLAGS)
+
 # Every 32-bit pattern through every float descriptor, against the exact reference (long).
 exhaustive: build
 	cmake --build build --target format_exhaustive
@@ -45,4 +56,4 @@ bench: build
 	@for b in build/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

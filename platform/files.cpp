@@ -125,6 +125,8 @@ std::string absolute_path(std::string_view name) {
     return normal;
 }
 
+std::string system_file_name(std::string_view typed) { return cp1252_to_utf8(typed); }
+
 bool name_has_valid_characters(std::string_view name) {
     return utf8_to_cp1252(name).find_first_of("?*") == std::string::npos;
 }
@@ -173,14 +175,16 @@ OpenedFile open_shared_read(const std::string& path) {
     return opened;
 }
 
-int move_to_end(int handle) {
+int move_to_end(FileHandle file) {
+    const int handle = static_cast<int>(file);
     if (::lseek(handle, 0, SEEK_END) < 0 && !unsupported_on_this_file(errno)) {
         return file_error_number(FileStep::position, errno);
     }
     return 0;
 }
 
-int write_all(int handle, std::string_view bytes) {
+int write_all(FileHandle file, std::string_view bytes) {
+    const int handle = static_cast<int>(file);
     const off_t start = ::lseek(handle, 0, SEEK_CUR);
     while (!bytes.empty()) {
         const ssize_t written = ::write(handle, bytes.data(), bytes.size());
@@ -200,7 +204,8 @@ int write_all(int handle, std::string_view bytes) {
     return 0;
 }
 
-int cut_off_at_position(int handle) {
+int cut_off_at_position(FileHandle file) {
+    const int handle = static_cast<int>(file);
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {
         if (unsupported_on_this_file(errno)) return 0;
@@ -217,7 +222,8 @@ int cut_off_at_position(int handle) {
     return 0;
 }
 
-void close_handle(int handle) {
+void close_handle(FileHandle file) {
+    const int handle = static_cast<int>(file);
     std::vector<int>& handles = open_handles();
     const auto it = std::find(handles.begin(), handles.end(), handle);
     if (it == handles.end()) return;

@@ -6,7 +6,6 @@
 
 #include "format/format_record.h"
 #include "format/render.h"
-#include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -36,7 +35,7 @@ void release(TextRecordFile& file) {
     std::vector<TextRecordFile*>& units = open_units();
     units.erase(std::remove(units.begin(), units.end(), &file), units.end());
     close_handle(file.handle);
-    file.handle = -1;
+    file.handle = no_file_handle;
     file.open = false;
     file.read_only = false;
     file.truncate_pending = false;
@@ -166,7 +165,7 @@ TextRecordFile unconnected_file(int unit) {
 }
 
 void open_append(TextRecordFile& file, int unit, const FieldText& name) {
-    connect(file, unit, cp1252_to_utf8(typed_name(name)));
+    connect(file, unit, system_file_name(typed_name(name)));
     if (const int error = move_to_end(file.handle); error != 0) {
         fail_on_file(error, file.unit, file.path);
     }

@@ -13,6 +13,7 @@
 
 #include "app/control_ids.h"
 #include "platform/clock.h"
+#include "tests/platform/test_environment.h"
 
 namespace tolvane {
 namespace {
@@ -39,16 +40,16 @@ std::string trace_line(int half_life_rejected, int errors) {
 
 // A press of "run" with the controls the run command reads and writes, in a
 // fresh working directory of its own, with the clock fixed.
-class RunCommandTest : public testing::Test {
+class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_dir_ = fs::current_path();
         dir_ = fs::temp_directory_path() / ("tolvane_run_" + std::to_string(getpid()) + "_" +
-                                            testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::current_path(dir_);
-        unsetenv("FORT24");
+        testing::remove_variable("FORT24");
         set_local_time_source(fixed_time);
         record_.template_id = IDD_MAIN;
         for (int id : {IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE,
@@ -265,6 +266,10 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
         }
         return count;
     };
+    // Where the file system ignores letter case (Windows), OUT.txt is the
+    // file out.txt, which holds three banners by then.
+    std::ofstream("case_probe.txt").put('x');
+    const bool case_blind = fs::exists("CASE_PROBE.TXT");
     type_inputs("1", "1", "100", "20");
     const struct {
         const char* name;
@@ -276,7 +281,7 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
         {"out.txt   ", "out.txt", 1},  // trailing blanks are no part of the name
         {" out.txt", "out.txt", 2},    // a leading blank is a new name, same file
         {"out.txt", "out.txt", 3},
-        {"OUT.txt", "OUT.txt", 1},     // letter case counts
+        {"OUT.txt", "OUT.txt", case_blind ? 4 : 1},  // letter case counts
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.name);

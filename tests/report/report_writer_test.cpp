@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "tests/platform/child_process.h"
+#include "tests/platform/temp_dir.h"
 
 namespace tolvane {
 namespace {
