@@ -1,9 +1,9 @@
 // Start-up time to the first painted dialog and peak resident memory of
-// tolvane3, against the reference program that shows one empty QDialog, and
-// against the same reference showing one line of text (an empty dialog never
-// starts the font system, which any dialog with text must).
-// Runs alternate between the programs so that a busy machine slows all alike;
-// the counters give medians and the ratios tolvane3 / reference.
+// tolvane3 (its benchmark build, which ends after the first paint), against
+// a plain Qt dialog with the same 17 controls, texts, font and geometry.
+// Each iteration starts both, in alternating order, and takes the ratio of
+// the pair, so that a busy machine slows both sides of a ratio alike; the
+// counters give the medians of the pair ratios and of each side.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -37,16 +37,15 @@ long long monotonic_ns() {
 std::vector<std::string> child_environment() {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0 && std::strncmp(*e, "TOLVANE_BENCH_FIRST_SHOW=", 25) != 0) {
+        if (std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0) {
             env.emplace_back(*e);
         }
     }
     env.emplace_back("QT_QPA_PLATFORM=offscreen");
-    env.emplace_back("TOLVANE_BENCH_FIRST_SHOW=1");
     return env;
 }
 
-bool start_once(const char* program, const char* argument, StartUp& result) {
+bool start_once(const char* program, StartUp& result) {
     int out[2];
     if (pipe(out) != 0) {
         return false;
@@ -63,7 +62,7 @@ bool start_once(const char* program, const char* argument, StartUp& result) {
         env.push_back(const_cast<char*>(s.c_str()));
     }
     env.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
+    char* argv[] = {const_cast<char*>(program), nullptr};
 
     const long long started = monotonic_ns();
     pid_t pid = 0;
@@ -100,34 +99,33 @@ double median(std::vector<double> values) {
 }
 
 void BM_StartUpToFirstDialog(benchmark::State& state) {
-    std::vector<double> program_s, empty_s, text_s, program_mb, empty_mb, text_mb;
+    std::vector<double> program_s, reference_s, program_mb, reference_mb, time_ratios, memory_ratios;
+    bool program_first = true;
     for (auto _ : state) {
         StartUp program;
-        StartUp empty;
-        StartUp text;
-        if (!start_once(TOLVANE3_PROGRAM, nullptr, program) || !start_once(REFERENCE_PROGRAM, nullptr, empty) ||
-            !start_once(REFERENCE_PROGRAM, "--label", text)) {
+        StartUp reference;
+        const bool started = program_first
+                                 ? start_once(TOLVANE3_PROGRAM, program) && start_once(REFERENCE_PROGRAM, reference)
+                                 : start_once(REFERENCE_PROGRAM, reference) && start_once(TOLVANE3_PROGRAM, program);
+        if (!started) {
             state.SkipWithError("a child program did not report its first paint");
             return;
         }
+        program_first = !program_first;
         state.SetIterationTime(program.seconds);
         program_s.push_back(program.seconds);
-        empty_s.push_back(empty.seconds);
-        text_s.push_back(text.seconds);
+        reference_s.push_back(reference.seconds);
         program_mb.push_back(program.peak_mb);
-        empty_mb.push_back(empty.peak_mb);
-        text_mb.push_back(text.peak_mb);
+        reference_mb.push_back(reference.peak_mb);
+        time_ratios.push_back(program.seconds / reference.seconds);
+        memory_ratios.push_back(program.peak_mb / reference.peak_mb);
     }
     state.counters["tolvane3_ms"] = median(program_s) * 1e3;
-    state.counters["empty_dialog_ms"] = median(empty_s) * 1e3;
-    state.counters["text_dialog_ms"] = median(text_s) * 1e3;
-    state.counters["time_ratio_empty"] = median(program_s) / median(empty_s);
-    state.counters["time_ratio_text"] = median(program_s) / median(text_s);
+    state.counters["reference_ms"] = median(reference_s) * 1e3;
+    state.counters["time_ratio"] = median(time_ratios);
     state.counters["tolvane3_MB"] = median(program_mb);
-    state.counters["empty_dialog_MB"] = median(empty_mb);
-    state.counters["text_dialog_MB"] = median(text_mb);
-    state.counters["memory_ratio_empty"] = median(program_mb) / median(empty_mb);
-    state.counters["memory_ratio_text"] = median(program_mb) / median(text_mb);
+    state.counters["reference_MB"] = median(reference_mb);
+    state.counters["memory_ratio"] = median(memory_ratios);
 }
 BENCHMARK(BM_StartUpToFirstDialog)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 
 #include "app/control_ids.h"
 #include "platform/qt/qt_text.h"
+#include "ui/first_line_of_insert.h"
 #include "ui/program_identity.h"
 
 namespace tolvane {
@@ -93,6 +94,7 @@ QWidget* DialogWindow::create_control(const TemplateControl& control) {
         }
         case ControlClass::edit: {
             auto* field = new QLineEdit(this);
+            field->setValidator(new FirstLineOfInsert(field, showing_texts_));
             field->setText(text);
             field->setFrame((control.style & STYLE_BORDER) != 0);
             field->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);

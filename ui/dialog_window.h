@@ -23,7 +23,6 @@ public:
 
     DialogRecord& record() const { return *record_; }
     const DialogTemplate& dialog_template() const { return *template_; }
-    DialogBaseUnits base_units() const { return base_units_; }
 
     // The widget of each template control, in template order.
     const std::vector<QWidget*>& control_widgets() const { return controls_; }

@@ -1,17 +1,5 @@
-#include <QApplication>
-
-#include "platform/fatal_error.h"
-#include "platform/qt/message_box.h"
-#include "ui/first_show_probe.h"
-#include "ui/program_entry.h"
-#include "ui/program_identity.h"
+#include "ui/program_main.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    tolvane::apply_program_identity();
-    tolvane::set_fatal_error_presenter(tolvane::fatal_error_box);
-    tolvane::install_first_show_probe_if_requested();
-    // The desktop gives a program no show command of its own here: the
-    // dialog starts as a normal window.
-    return tolvane::run_program(tolvane::ShowCommand::normal);
+    return tolvane::program_main(argc, argv);
 }

@@ -3,8 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -39,6 +44,51 @@ public:
 private:
     bool path_must_exist_;
 };
+
+// Opens the chooser at a size where its file list shows every column whole:
+// the name up to forty average characters, size, type and date in full, as
+// far as the screen allows. The list fills in after the chooser is shown, so
+// the columns are fitted again once its folder has been read.
+void fit_file_list(QFileDialog& chooser) {
+    auto* list = chooser.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list == nullptr) {
+        return;
+    }
+    QHeaderView* header = list->header();
+    const int longest_name = 40 * list->fontMetrics().averageCharWidth();
+    int wanted = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) {
+            continue;
+        }
+        int width = std::max(header->sectionSizeHint(column),
+                             static_cast<QAbstractItemView*>(list)->sizeHintForColumn(column));
+        width = column == 0 ? std::max(std::min(width, longest_name), header->sectionSize(column))
+                            : std::max(width, header->sectionSize(column));
+        header->resizeSection(column, width);
+        wanted += width;
+    }
+    const QRect screen = chooser.screen()->availableGeometry();
+    const QSize frame = chooser.frameGeometry().size() - chooser.size();
+    const int missing = wanted - list->viewport()->width();
+    if (missing > 0) {
+        chooser.resize(std::min(chooser.width() + missing, screen.width() - frame.width()), chooser.height());
+    }
+    // Whatever it grew to, all of it stays on the screen.
+    QRect placed = chooser.frameGeometry();
+    placed.moveRight(std::min(placed.right(), screen.right()));
+    placed.moveBottom(std::min(placed.bottom(), screen.bottom()));
+    placed.moveLeft(std::max(placed.left(), screen.left()));
+    placed.moveTop(std::max(placed.top(), screen.top()));
+    chooser.move(placed.topLeft());
+}
+
+void fit_file_list_once_read(QFileDialog& chooser) {
+    if (auto* files = chooser.findChild<QFileSystemModel*>()) {
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &chooser,
+                         [&chooser] { QTimer::singleShot(0, &chooser, [&chooser] { fit_file_list(chooser); }); });
+    }
+}
 
 // "Text Files\0*.txt;\0\0" becomes {"Text Files (*.txt)"}.
 QStringList name_filters(const char* list) {
@@ -96,6 +146,8 @@ bool get_save_file_name(SaveChooserRecord& record) {
         }
     }
 
+    fit_file_list_once_read(chooser);
+    QTimer::singleShot(0, &chooser, [&chooser] { fit_file_list(chooser); });
     if (!show_and_wait(chooser)) {
         return false;
     }

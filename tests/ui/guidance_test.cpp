@@ -1,10 +1,14 @@
 // The guidance box, and the dialog staying usable while boxes wait.
 #include "ui/guidance.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
@@ -102,6 +106,42 @@ TEST(FatalErrorBox, IsAStopBoxModalToTheWholeProgram) {
     });
     fatal_error_box("tolvane3 - Fatal Error", "cannot open /tmp/caf\xc3\xa9/x.txt");
     EXPECT_TRUE(seen);
+}
+
+// The fatal box with a file name as long as a path may be: inside the screen,
+// the name broken only after its separators where it has them.
+TEST(FatalErrorBox, WrapsALongPathAtItsSeparatorsInsideTheScreen) {
+    std::string path = "/tmp";
+    while (path.size() < 1000) {
+        path += "/reports of compound " + std::to_string(path.size());
+    }
+    const std::string long_component = "/tmp/" + std::string(255, 'n') + "/x.txt";
+    for (const std::string& name : {path, long_component}) {
+        const QString message = QString::fromStdString(
+            "tolvane3 run-time error: severe (43): file name specification error, unit 10, file " + name);
+        bool seen = false;
+        when_box_appears<QMessageBox>([&](QMessageBox& box) {
+            seen = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
+                << box.frameGeometry().width() << "x" << box.frameGeometry().height();
+            EXPECT_EQ(QString(box.text()).remove(u'\n'), message);
+            const QStringList lines = box.text().split(u'\n');
+            EXPECT_GT(lines.size(), 1);
+            auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(label, nullptr);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                // Qt draws each line as it is, with no breaks of its own.
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(lines[i]), label->contentsRect().width());
+                if (name == path && i + 1 < lines.size()) {
+                    EXPECT_TRUE(lines[i].endsWith(u'/') || lines[i].endsWith(u' ')) << lines[i].toStdString();
+                }
+            }
+            box.button(QMessageBox::Ok)->click();
+        });
+        fatal_error_box("tolvane3 - Fatal Error", message.toStdString());
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace

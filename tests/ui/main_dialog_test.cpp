@@ -1,6 +1,9 @@
 // The main dialog on the screen: start-up, keyboard, texts, shut-down.
 #include <QAccessible>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,7 +21,6 @@
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/dialog_units.h"
 #include "ui/program_entry.h"
 
 namespace tolvane {
@@ -66,22 +69,44 @@ TEST_F(MainDialog, StartsWithTheDefaultOutputNameAndEmptyFields) {
     EXPECT_EQ(status, 0);
 }
 
+// Dialog units measured here from the dialog's font, independently of the
+// program's conversion: a horizontal unit is a quarter of the average width
+// of the 52 letters (rounded to whole pixels), a vertical unit an eighth of
+// the font's height; positions and sizes are rounded to the nearest pixel.
+struct MeasuredUnits {
+    double cx;
+    double cy;
+    int x(int units) const { return static_cast<int>(std::lround(units * cx / 4.0)); }
+    int y(int units) const { return static_cast<int>(std::lround(units * cy / 8.0)); }
+};
+
+MeasuredUnits measure_units(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const double letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return MeasuredUnits{std::round(letters / 52.0), static_cast<double>(metrics.height())};
+}
+
 TEST_F(MainDialog, PlacesEveryControlInPixelsOfItsFontsDialogUnits) {
     run_program_with([](DialogWindow& dialog) {
-        const DialogBaseUnits base = dialog.base_units();
-        // DejaVu Sans at 8 points on a 96-dpi screen: 7 by 13 pixels.
+        // The template's font: 8 points of the sans-serif face standing in for it.
+        EXPECT_EQ(dialog.font().pointSize(), 8);
+        const MeasuredUnits units = measure_units(dialog.font());
+        ASSERT_GT(units.cx, 0);
+        // DejaVu Sans at 8 points on a 96-dpi screen, worked by hand: 7 by 13 pixels.
         if (dialog.logicalDpiY() == 96 && QFontInfo(dialog.font()).family() == "DejaVu Sans") {
-            EXPECT_EQ(base.cx, 7);
-            EXPECT_EQ(base.cy, 13);
+            EXPECT_EQ(units.cx, 7);
+            EXPECT_EQ(units.cy, 13);
             EXPECT_EQ(dialog.size(), QSize(424, 310));
             EXPECT_EQ(dialog.pos(), QPoint(70, 65));
             EXPECT_EQ(dialog.control_widget(IDC_RUN)->geometry(), QRect(35, 195, 166, 39));
         }
-        EXPECT_EQ(dialog.size(), QSize(horizontal_pixels(242, base), vertical_pixels(191, base)));
+        EXPECT_EQ(dialog.size(), QSize(units.x(242), units.y(191)));
+        EXPECT_EQ(dialog.pos(), QPoint(units.x(40), units.y(40)));
         const auto& controls = dialog.dialog_template().controls;
         for (std::size_t i = 0; i < controls.size(); ++i) {
             const TemplateControl& c = controls[i];
-            EXPECT_EQ(dialog.control_widgets()[i]->geometry(), pixel_rect(c.x, c.y, c.width, c.height, base))
+            EXPECT_EQ(dialog.control_widgets()[i]->geometry(),
+                      QRect(units.x(c.x), units.y(c.y), units.x(c.width), units.y(c.height)))
                 << "control #" << i + 1;
         }
         // Every label's text fits inside its rectangle.
@@ -240,6 +265,42 @@ TEST_F(MainDialog, RunUsesTextsPutInThroughTheAccessibilityInterface) {
         << report;
     EXPECT_EQ(report.find("typed name"), std::string::npos);
     EXPECT_EQ(report.find("Tolvane version"), report.rfind("Tolvane version"));  // one block only
+}
+
+// A single-line field keeps the first line of a multi-line paste, so no line
+// break can reach a report record from the keyboard or the clipboard.
+TEST_F(MainDialog, PastedLinesAfterTheFirstAreDropped) {
+    struct Paste {
+        const char* before;
+        int caret;
+        const char* clipboard;
+        const char* after;
+    };
+    const Paste pastes[] = {
+        {"", 0, "name\r\nforged", "name"},
+        {"", 0, "name\n time is  1/ 1/1999", "name"},
+        {"", 0, "\r\nall after a break", ""},
+        {"abcd", 2, "X\rY", "abXcd"},
+        {"ab", 1, "b\nx", "abb"},
+        {"ab", 2, "plain", "abplain"},
+    };
+    run_program_with([&](DialogWindow& dialog) {
+        auto* field = qobject_cast<QLineEdit*>(dialog.control_widget(IDC_CHEMICAL));
+        QTest::mouseClick(field, Qt::LeftButton);
+        for (const Paste& paste : pastes) {
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, paste.before);
+            field->setCursorPosition(paste.caret);
+            QGuiApplication::clipboard()->setText(QString::fromLatin1(paste.clipboard));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(field->text().toStdString(), paste.after) << paste.clipboard;
+            EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), paste.after) << paste.clipboard;
+        }
+        // Undo after the paste still brings back the text before it.
+        field->undo();
+        EXPECT_EQ(record_text(dialog, IDC_CHEMICAL), "ab");
+    });
 }
 
 TEST_F(MainDialog, IgnoresEscCloseRequestsAndEnterOutsideAButton) {

@@ -4,11 +4,16 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/control_ids.h"
 #include "tests/ui/ui_test_support.h"
@@ -89,6 +94,48 @@ protected:
 
 std::string chosen(ChooserState& state) {
     return std::string(trim_trailing_blanks(choose_output_file(state)));
+}
+
+// Every column of the file list shows its texts whole (a name up to forty
+// average characters), and the chooser stays inside the screen.
+TEST_F(OutputChooser, OpensWithEveryColumnReadableInsideTheScreen) {
+    QFile report(file_path("groundwater screening report.txt"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.close();
+    ASSERT_TRUE(QDir(directory.path()).mkdir("earlier runs"));
+    bool checked = false;
+    when_box_appears<QFileDialog>([&](QFileDialog& chooser) {
+        auto* list = chooser.findChild<QTreeView*>("treeView");
+        ASSERT_NE(list, nullptr);
+        // Wait for the folder to be read and listed.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }, 5000));
+        QTest::qWait(50);
+        ASSERT_TRUE(list->isVisible());
+        QHeaderView* header = list->header();
+        const int name_width = list->fontMetrics().horizontalAdvance("groundwater screening report.txt");
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) {
+                continue;
+            }
+            // Each column's widest text (after its icon and margins) fits.
+            int widest = list->fontMetrics().horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < 2; ++row) {
+                const QModelIndex cell = list->model()->index(row, column, list->rootIndex());
+                widest = std::max(widest, list->fontMetrics().horizontalAdvance(cell.data().toString()));
+            }
+            EXPECT_GE(header->sectionSize(column), widest + (column == 0 ? list->iconSize().width() : 0))
+                << header->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+            total += header->sectionSize(column);
+        }
+        EXPECT_GE(header->sectionSize(0), name_width);
+        EXPECT_LE(total, list->viewport()->width());
+        EXPECT_TRUE(chooser.screen()->availableGeometry().contains(chooser.frameGeometry()));
+        checked = true;
+        chooser.reject();
+    });
+    chosen(state);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(OutputChooser, StartsWithAnEmptyNameAndRemembersTheLastChoice) {

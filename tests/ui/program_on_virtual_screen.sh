@@ -3,11 +3,15 @@
 # only by the keyboard: types the worked example through the tab order, runs
 # it with Space on the focused "run" button, checks the report and the run
 # trace on disk, checks that Esc and Alt+F4 leave the dialog open, and leaves
-# by "exit" with status 0. A screenshot goes to the artifacts folder.
-# Usage: program_on_virtual_screen.sh <tolvane3> <artifacts folder>
+# by "exit" with status 0, having printed nothing (a start as root without
+# XDG_RUNTIME_DIR included). Then the window-size tests of the ui test
+# program run on the same screen and window manager. A screenshot goes to
+# the artifacts folder.
+# Usage: program_on_virtual_screen.sh <tolvane3> <artifacts folder> <ui_tests>
 set -uo pipefail
 program=$(realpath "$1")
 artifacts=$2
+ui_tests=$(realpath "$3")
 mkdir -p "$artifacts"
 
 for tool in Xvfb xdotool; do
@@ -38,8 +42,10 @@ display=$(tr -dc '0-9' < "$work/display")
 [[ -n $display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM FORT24
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# As a root shell starts it: no runtime folder named. Qt's fallback for it
+# lands in the temporary folder, here the test's own.
+unset XDG_RUNTIME_DIR
+export TMPDIR="$work"
 
 # A window manager turns Alt+F4 into a real close request.
 if command -v jwm >/dev/null; then
@@ -106,4 +112,11 @@ for _ in $(seq 100); do
 done
 [[ -n $status ]] || fail "the program did not end on \"exit\""
 [[ $status == 0 ]] || fail "exit status $status: $(cat "$work/program.log")"
-echo "PASS: report, run trace and exit status 0"
+[[ ! -s $work/program.log ]] || fail "the program printed:"$'\n'"$(cat "$work/program.log")"
+echo "PASS: report, run trace and exit status 0, nothing printed"
+
+# The chooser and the fatal box with a long path, inside this screen.
+(cd "$work/run" && QT_QPA_PLATFORM=xcb "$ui_tests" \
+  --gtest_filter='OutputChooser.OpensWithEveryColumnReadableInsideTheScreen:FatalErrorBox.WrapsALongPathAtItsSeparatorsInsideTheScreen') \
+  >"$work/sizes.log" 2>&1 || fail "window sizes on the virtual screen:"$'\n'"$(cat "$work/sizes.log")"
+echo "PASS: the chooser and the fatal box fit the virtual screen"

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/qt/runtime_folder.h"
 #include "ui/program_identity.h"
 
 #ifdef TOLVANE_LSAN_SUPPRESSIONS
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    tolvane::provide_runtime_folder();
     QApplication application(argc, argv);
     tolvane::apply_program_identity();
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "ui/first_show_probe.h"
+#include "bench/first_show_probe.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace tolvane {
+namespace tolvane::bench {
 namespace {
 
 class FirstShowProbe final : public QObject {
@@ -36,12 +36,9 @@ private:
 
 }  // namespace
 
-void install_first_show_probe_if_requested() {
-    if (std::getenv("TOLVANE_BENCH_FIRST_SHOW") == nullptr) {
-        return;
-    }
+void install_first_show_probe() {
     static FirstShowProbe probe;
     QCoreApplication::instance()->installEventFilter(&probe);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::bench

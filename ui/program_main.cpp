@@ -1,0 +1,26 @@
+#include "ui/program_main.h"
+
+#include <QApplication>
+
+#include "platform/fatal_error.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/runtime_folder.h"
+#include "ui/program_entry.h"
+#include "ui/program_identity.h"
+
+namespace tolvane {
+
+int program_main(int argc, char** argv, void (*after_application)()) {
+    provide_runtime_folder();
+    QApplication application(argc, argv);
+    apply_program_identity();
+    set_fatal_error_presenter(fatal_error_box);
+    if (after_application != nullptr) {
+        after_application();
+    }
+    // The desktop gives a program no show command of its own here: the
+    // dialog starts as a normal window.
+    return run_program(ShowCommand::normal);
+}
+
+}  // namespace tolvane
