@@ -1,7 +1,8 @@
 // One accepted press of "run" through the dialog record (fields read, four
 // numbers parsed, model, banner and run block appended to a real file, trace
-// record, result text), against the floor: the same bytes written with the
-// same number of write calls on descriptors that are already open.
+// record, result text), paired with a floor: the same bytes written with the
+// same number of write calls, with and without the report's open, lock, seek
+// and close.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "app/control_ids.h"
 #include "app/run_command.h"
 #include "bench/file_records.h"
+#include "bench/paired_ratio.h"
 
 namespace {
 
@@ -52,37 +54,61 @@ void press(RunCommandState& state, DialogRecord& record) {
     run_command(state, record);
 }
 
-void BM_AcceptedPress(benchmark::State& bench) {
-    BenchDir dir;
+constexpr std::size_t presses_per_batch = 20;
+
+// The records one press writes to the report and to the trace.
+struct PressRecords {
+    std::vector<std::string> report;
+    std::vector<std::string> trace;
+};
+
+PressRecords records_of_one_press() {
     RunCommandState state;
     DialogRecord record = filled_record();
-    for (auto _ : bench) {
-        press(state, record);
-        benchmark::DoNotOptimize(record.controls.back().text.data());
-    }
+    press(state, record);
+    close_file(run_trace_unit);
+    PressRecords records{records_in_file("bench_report.txt"), records_in_file("fort.24")};
+    fs::remove("bench_report.txt");
+    return records;
 }
-BENCHMARK(BM_AcceptedPress);
 
-void BM_FloorSameWritesOnOpenDescriptors(benchmark::State& bench) {
+// A press and a floor in alternating batches (bench/paired_ratio.h); `ratio`
+// is press / floor. The floor writes the same records with the same calls: the
+// trace on a descriptor held open (as the trace stays open), the report
+// either with the open, lock, seek and close that every press must make, or
+// on a descriptor that is already open.
+void paired_press(benchmark::State& bench, bool floor_opens_the_report) {
     BenchDir dir;
-    {
-        RunCommandState state;
-        DialogRecord record = filled_record();
-        press(state, record);
-        close_file(run_trace_unit);
-    }
-    const std::vector<std::string> report = records_in_file("bench_report.txt");
-    const std::vector<std::string> trace = records_in_file("fort.24");
-    const int report_fd = ::open("floor_report.txt", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const PressRecords records = records_of_one_press();
+    RunCommandState state;
+    DialogRecord record = filled_record();
     const int trace_fd = ::open("floor_trace.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (auto _ : bench) {
-        for (const std::string& r : trace) benchmark::DoNotOptimize(::write(trace_fd, r.data(), r.size()));
-        for (const std::string& r : report) benchmark::DoNotOptimize(::write(report_fd, r.data(), r.size()));
-    }
+    const int report_fd = ::open("floor_open.txt", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bench_support::run_paired(
+        bench, presses_per_batch,
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) press(state, record);
+            benchmark::DoNotOptimize(record.controls.back().text.data());
+        },
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) {
+                write_records(trace_fd, records.trace);
+                if (floor_opens_the_report) {
+                    append_records_as_a_press_must("floor_report.txt", records.report);
+                } else {
+                    write_records(report_fd, records.report);
+                }
+            }
+        });
     ::close(report_fd);
     ::close(trace_fd);
 }
-BENCHMARK(BM_FloorSameWritesOnOpenDescriptors);
+
+void BM_PressAgainstOpenLockWritesClose(benchmark::State& bench) { paired_press(bench, true); }
+BENCHMARK(BM_PressAgainstOpenLockWritesClose);
+
+void BM_PressAgainstWritesOnOpenDescriptors(benchmark::State& bench) { paired_press(bench, false); }
+BENCHMARK(BM_PressAgainstWritesOnOpenDescriptors);
 
 }  // namespace
 

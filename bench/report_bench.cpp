@@ -1,6 +1,8 @@
-// One accepted press's file work (open, banner, run block, close) against the
-// floor: the same bytes in the same number of write calls on a descriptor
-// that is already open. Both append to real files in the same temp folder.
+// One accepted press's file work (open, banner, run block, close) against two
+// floors, each run paired with the press: the same bytes in the same number of
+// write calls with the open, lock, seek and close that every press must make,
+// and the same writes on a descriptor that is already open. All append to
+// real files in the same temp folder.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "bench/file_records.h"
+#include "bench/paired_ratio.h"
 #include "report/report_writer.h"
 
 namespace {
@@ -50,43 +53,47 @@ std::vector<std::string> records_of_one_press() {
     return records_in_file(path);
 }
 
-void BM_AcceptedPress(benchmark::State& state) {
-    const std::string path = bench_dir().path + "/press.txt";
-    const FieldText name = field_text_from(path);
-    const ScreeningResult result = compute_screening(inputs);
-    for (auto _ : state) accepted_press(name, result);
-    state.SetLabel("20 records");
-}
-BENCHMARK(BM_AcceptedPress);
+constexpr std::size_t presses_per_batch = 20;
 
-void BM_FloorSameWritesOnOpenDescriptor(benchmark::State& state) {
+// Ours and a floor in alternating batches of presses (bench/paired_ratio.h);
+// `ratio` is ours / floor.
+void BM_PressAgainstOpenLockWritesClose(benchmark::State& state) {
     const std::vector<std::string> records = records_of_one_press();
-    const std::string path = bench_dir().path + "/floor.txt";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ::lseek(fd, 0, SEEK_END);
-    for (auto _ : state) {
-        for (const std::string& record : records) {
-            benchmark::DoNotOptimize(::write(fd, record.data(), record.size()));
-        }
-    }
-    ::close(fd);
-    state.SetLabel(std::to_string(records.size()) + " records");
+    const FieldText name = field_text_from(bench_dir().path + "/press.txt");
+    const std::string floor_path = bench_dir().path + "/floor.txt";
+    const ScreeningResult result = compute_screening(inputs);
+    bench_support::run_paired(
+        state, presses_per_batch,
+        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result); },
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) {
+                append_records_as_a_press_must(floor_path, records);
+            }
+        });
+    state.SetLabel(std::to_string(records.size()) + " records; floor opens, locks, seeks, closes");
 }
-BENCHMARK(BM_FloorSameWritesOnOpenDescriptor);
+BENCHMARK(BM_PressAgainstOpenLockWritesClose);
+
+void BM_PressAgainstWritesOnOpenDescriptor(benchmark::State& state) {
+    const std::vector<std::string> records = records_of_one_press();
+    const FieldText name = field_text_from(bench_dir().path + "/press.txt");
+    const std::string floor_path = bench_dir().path + "/floor-open.txt";
+    const int fd = ::open(floor_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    const ScreeningResult result = compute_screening(inputs);
+    bench_support::run_paired(
+        state, presses_per_batch,
+        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result); },
+        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) write_records(fd, records); });
+    ::close(fd);
+    state.SetLabel(std::to_string(records.size()) + " records; floor writes on an open descriptor");
+}
+BENCHMARK(BM_PressAgainstWritesOnOpenDescriptor);
 
 // Not a goal, an explanation: the system calls that a press needs around its
 // writes (open or create, the sharing lock, the seek to the end, the close).
 void BM_OpenLockSeekCloseOnly(benchmark::State& state) {
     const std::string path = bench_dir().path + "/open-only.txt";
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        struct flock whole_file {};
-        whole_file.l_type = F_WRLCK;
-        whole_file.l_whence = SEEK_SET;
-        benchmark::DoNotOptimize(::fcntl(fd, F_OFD_SETLK, &whole_file));
-        benchmark::DoNotOptimize(::lseek(fd, 0, SEEK_END));
-        ::close(fd);
-    }
+    for (auto _ : state) append_records_as_a_press_must(path, {});
 }
 BENCHMARK(BM_OpenLockSeekCloseOnly);
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/process_end.h"
 
 namespace tolvane {
@@ -35,9 +34,9 @@ std::string fatal_error_text(int error_number, std::string_view message) {
     return text;
 }
 
-void fail_fatally(int error_number, std::string_view message) {
+void fail_fatally(int error_number, std::string_view message, BeforeFatalExit before_exit) {
     presenter(fatal_error_caption, fatal_error_text(error_number, message));
-    close_all_open_handles();
+    if (before_exit != nullptr) before_exit();
     std::fflush(nullptr);
     // No exit(): the failure may come from deep inside the dialog program's
     // event handling, where running static destructors is unsafe.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <climits>
 #include <cerrno>
-#include <vector>
 
 #include "platform/codepage.h"
 #include "platform/file_errors.h"
@@ -23,13 +22,6 @@ constexpr std::size_t max_absolute_path_characters = 256;
 // counts as failed: a reader that has stopped reading must not freeze the
 // program.
 constexpr int write_wait_milliseconds = 1000;
-
-// Every handle given out and not yet closed, so that the fatal path can close
-// them all.
-std::vector<int>& open_handles() {
-    static std::vector<int> handles;
-    return handles;
-}
 
 // UTF-8 characters: every byte that does not continue a sequence.
 std::size_t character_count(std::string_view utf8) {
@@ -80,13 +72,14 @@ bool has_room_soon(int handle) {
     return ready > 0 && (writable.revents & POLLOUT) != 0;
 }
 
-// After a write that failed part-way: a regular file loses the part that was
-// written, so that what it holds ends where the refused bytes were to begin.
-// A pipe or device cannot take back what it was given.
-void cut_back_to(int handle, off_t start) {
+// After a write that failed part-way: a regular file loses the `written`
+// bytes it took, so that what it holds ends where the refused record was to
+// begin. A pipe or device cannot take back what it was given.
+void take_back(int handle, std::size_t written) {
     struct stat status {};
-    if (start < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
-    if (status.st_size <= start) return;
+    if (written == 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return;
+    const off_t start = ::lseek(handle, 0, SEEK_CUR) - static_cast<off_t>(written);
+    if (start < 0) return;
     while (::ftruncate(handle, start) < 0 && errno == EINTR) {
     }
     ::lseek(handle, start, SEEK_SET);
@@ -170,7 +163,6 @@ OpenedFile open_shared_read(const std::string& path) {
         opened.error_number = file_error_number(FileStep::lock, conflict);
         return opened;
     }
-    open_handles().push_back(handle);
     opened.handle = handle;
     return opened;
 }
@@ -185,21 +177,22 @@ int move_to_end(FileHandle file) {
 
 int write_all(FileHandle file, std::string_view bytes) {
     const int handle = static_cast<int>(file);
-    const off_t start = ::lseek(handle, 0, SEEK_CUR);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+    std::size_t written_so_far = 0;
+    while (written_so_far < bytes.size()) {
+        const std::string_view rest = bytes.substr(written_so_far);
+        const ssize_t written = ::write(handle, rest.data(), rest.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && has_room_soon(handle)) continue;
             const int error = file_error_number(FileStep::write, errno);
-            cut_back_to(handle, start);
+            take_back(handle, written_so_far);
             return error;
         }
         if (written == 0) {
-            cut_back_to(handle, start);
+            take_back(handle, written_so_far);
             return file_error_number(FileStep::write, ENOSPC);
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        written_so_far += static_cast<std::size_t>(written);
     }
     return 0;
 }
@@ -223,17 +216,7 @@ int cut_off_at_position(FileHandle file) {
 }
 
 void close_handle(FileHandle file) {
-    const int handle = static_cast<int>(file);
-    std::vector<int>& handles = open_handles();
-    const auto it = std::find(handles.begin(), handles.end(), handle);
-    if (it == handles.end()) return;
-    handles.erase(it);
-    ::close(handle);
-}
-
-void close_all_open_handles() {
-    for (const int handle : open_handles()) ::close(handle);
-    open_handles().clear();
+    if (file >= 0) ::close(static_cast<int>(file));
 }
 
 }  // namespace tolvane

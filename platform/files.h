@@ -43,10 +43,10 @@ struct OpenedFile {
 // Opens or creates (mode 0666 before the umask) `path` for writing, without
 // truncation, positioned at its start, and without waiting: a pipe that has no
 // reader is refused (42), and a later write that finds no room waits a second
-// at most before it fails. Other openers may
-// read the file but not write it while it is open: an open-file-description
-// write lock stands for that sharing rule, so a second process of ours that
-// opens the file is refused with error 30. When write access is refused
+// at most before it fails. Other openers may read the file but not write it
+// while it is open: an open-file-description write lock stands for that
+// sharing rule, so a second process of ours that opens the file is refused
+// with error 30. When write access is refused
 // (permission, read-only medium), or the file is a regular file whose
 // permission bits let nobody write it (for every user, root included), the
 // file is opened for reading only, under a read lock.
@@ -68,10 +68,8 @@ int write_all(FileHandle handle, std::string_view bytes);
 // cut (a device, a pipe, a file of /proc) is left as it is.
 int cut_off_at_position(FileHandle handle);
 
+// Closes a handle that open_shared_read gave out; -1 is ignored. Which files
+// are open is known one level up, in the registry of text record files.
 void close_handle(FileHandle handle);
-
-// Closes every handle that open_shared_read gave out and close_handle has not
-// closed yet; used on the way out after a fatal error.
-void close_all_open_handles();
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include "platform/fatal_error.h"
 #include "platform/file_errors.h"
+#include "report/text_record_file.h"
 
 namespace tolvane {
 
@@ -32,7 +33,7 @@ std::string file_error_message(int error_number, int unit, std::string_view path
 }
 
 void fail_on_file(int error_number, int unit, std::string_view path) {
-    fail_fatally(error_number, file_error_message(error_number, unit, path));
+    fail_fatally(error_number, file_error_message(error_number, unit, path), close_all_files);
 }
 
 }  // namespace tolvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "format/format_record.h"
@@ -18,7 +19,9 @@ namespace {
 constexpr int integer_item_width = 12;
 constexpr std::string_view line_end = "\r\n";
 
-// The open units, for close_file and close_all_files.
+// The one registry of open files: every open TextRecordFile, by address, for
+// close_file and close_all_files. A move re-registers the file at its new
+// address, and closing or destroying it removes it.
 std::vector<TextRecordFile*>& open_units() {
     static std::vector<TextRecordFile*> units;
     return units;
@@ -157,6 +160,34 @@ void place_integer(TextRecordFile& file, std::int32_t value) {
 }
 
 }  // namespace
+
+TextRecordFile::TextRecordFile(TextRecordFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+TextRecordFile& TextRecordFile::operator=(TextRecordFile&& other) noexcept {
+    if (this == &other) return *this;
+    if (open) release(*this);
+    unit = other.unit;
+    path = std::move(other.path);
+    handle = other.handle;
+    open = other.open;
+    read_only = other.read_only;
+    truncate_pending = other.truncate_pending;
+    record = std::move(other.record);
+    fresh = other.fresh;
+    last_item = other.last_item;
+    if (open) std::replace(open_units().begin(), open_units().end(), &other, this);
+    other.handle = -1;
+    other.open = false;
+    other.read_only = false;
+    other.truncate_pending = false;
+    return *this;
+}
+
+TextRecordFile::~TextRecordFile() {
+    if (open) release(*this);
+}
 
 TextRecordFile unconnected_file(int unit) {
     TextRecordFile file;

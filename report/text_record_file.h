@@ -36,8 +36,10 @@ struct TextItem {
 // A plain-text file written record by record: one byte per character, every
 // record ended by CR LF and handed to the operating system at once.
 //
-// While it is open the record is registered under its unit number (for
-// close_file and the fatal path), so it must stay where it is until closed.
+// It owns its file: it cannot be copied, a move hands the open file on, and
+// it closes the file when it goes away. While it is open it is registered
+// under its unit number, which is how close_file and close_all_files (the end
+// of the program and the fatal path) find it.
 struct TextRecordFile {
     int unit = 0;
     std::string path;        // the absolute path it was opened under (system encoding)
@@ -50,6 +52,13 @@ struct TextRecordFile {
     std::string record;      // its characters, at most text_record_width
     bool fresh = true;       // nothing placed in it yet
     TextItemKind last_item = TextItemKind::none;
+
+    TextRecordFile() = default;
+    TextRecordFile(TextRecordFile&& other) noexcept;
+    TextRecordFile& operator=(TextRecordFile&& other) noexcept;
+    TextRecordFile(const TextRecordFile&) = delete;
+    TextRecordFile& operator=(const TextRecordFile&) = delete;
+    ~TextRecordFile();
 };
 
 // A file not yet connected: its first record connects it to its default name,
@@ -77,7 +86,8 @@ void write_text_record(TextRecordFile& file, std::initializer_list<TextItem> ite
 // is not open.
 void close_file(int unit);
 
-// Closes every open unit; for the end of the program.
+// Closes every open unit: at the end of the program, and on the fatal path
+// once the user has seen the error.
 void close_all_files();
 
 }  // namespace tolvane

@@ -1,10 +1,10 @@
 #include "ui/program_entry.h"
 
 #include "app/control_ids.h"
+#include "app/program_files.h"
 #include "app/run_command.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/message_loop.h"
-#include "report/text_record_file.h"
 #include "ui/dialog_layer.h"
 #include "ui/guidance.h"
 #include "ui/output_chooser.h"
@@ -44,7 +44,7 @@ int run_program(ShowCommand show_command, const TemplateTable& templates) {
     const int exit_value = run_message_loop(dialog_pretranslate);
 
     dialog_release(record);
-    close_all_files();  // the run trace stays open until the program ends
+    close_program_files();  // the run trace stays open until the program ends
     return exit_value;
 }
 

@@ -3,9 +3,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "platform/codepage.h"
 #include "platform/file_errors.h"
 
@@ -16,13 +13,6 @@ namespace {
 constexpr DWORD max_absolute_path_characters = 256;
 
 HANDLE as_handle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
-
-// Every handle given out and not yet closed, so that the fatal path can close
-// them all.
-std::vector<FileHandle>& open_handles() {
-    static std::vector<FileHandle> handles;
-    return handles;
-}
 
 int last_error() { return static_cast<int>(::GetLastError()); }
 
@@ -96,7 +86,6 @@ OpenedFile open_shared_read(const std::string& path) {
         opened.read_only = true;
     }
     opened.handle = reinterpret_cast<FileHandle>(handle);
-    open_handles().push_back(opened.handle);
     return opened;
 }
 
@@ -136,16 +125,7 @@ int cut_off_at_position(FileHandle file) {
 }
 
 void close_handle(FileHandle file) {
-    std::vector<FileHandle>& handles = open_handles();
-    const auto it = std::find(handles.begin(), handles.end(), file);
-    if (it == handles.end()) return;
-    handles.erase(it);
-    ::CloseHandle(as_handle(file));
-}
-
-void close_all_open_handles() {
-    for (const FileHandle file : open_handles()) ::CloseHandle(as_handle(file));
-    open_handles().clear();
+    if (file != no_file_handle) ::CloseHandle(as_handle(file));
 }
 
 }  // namespace tolvane

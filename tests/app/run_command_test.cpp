@@ -1,12 +1,9 @@
 #include "app/run_command.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,24 +11,17 @@
 #include "app/control_ids.h"
 #include "platform/clock.h"
 #include "tests/platform/test_environment.h"
+#include "tests/platform/test_files.h"
+#include "tests/report/worked_report.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-LocalTime fixed_time() { return {2024, 3, 4, 9, 7, 5}; }
+using test_support::file_contents;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string crlf_lines(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\r\n";
-    return out;
-}
+LocalTime fixed_time() { return test_support::worked_first_press_time; }
 
 std::string trace_line(int half_life_rejected, int errors) {
     return std::string(11, ' ') + std::to_string(half_life_rejected) + std::string(11, ' ') +
@@ -43,13 +33,7 @@ std::string trace_line(int half_life_rejected, int errors) {
 class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_dir_ = fs::current_path();
-        dir_ = fs::temp_directory_path() / ("tolvane_run_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-        testing::remove_variable("FORT24");
+        test_support::remove_variable("FORT24");
         set_local_time_source(fixed_time);
         record_.template_id = IDD_MAIN;
         for (int id : {IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE,
@@ -63,8 +47,6 @@ protected:
     void TearDown() override {
         close_file(run_trace_unit);
         set_local_time_source(nullptr);
-        fs::current_path(previous_dir_);
-        fs::remove_all(dir_);
     }
 
     static void on_run_for_test(DialogRecord& record, int, int kind) {
@@ -86,8 +68,9 @@ protected:
     static inline RunCommandState* current_state_ = nullptr;
     RunCommandState state_;
     DialogRecord record_;
-    fs::path dir_;
-    fs::path previous_dir_;
+    // A fresh working directory of its own, left before it is removed.
+    test_support::TempDir dir_;
+    test_support::InDirectory inside_{dir_.path()};
 };
 
 TEST_F(RunCommandTest, FirstPressWithEmptyFieldsCountsFiveErrorsAndWritesNoReport) {
@@ -98,7 +81,7 @@ TEST_F(RunCommandTest, FirstPressWithEmptyFieldsCountsFiveErrorsAndWritesNoRepor
     EXPECT_EQ(shown(IDC_KOC), "number reqd");
     EXPECT_EQ(shown(IDC_HALF_LIFE), "must be > 0");
     EXPECT_EQ(shown(IDC_RESULT), "bad input");
-    EXPECT_EQ(slurp("fort.24"), trace_line(1, 5));
+    EXPECT_EQ(file_contents("fort.24"), trace_line(1, 5));
     EXPECT_FALSE(fs::exists("tolvane_output.txt"));
 }
 
@@ -108,58 +91,14 @@ TEST_F(RunCommandTest, WorkedExampleReportByteForByte) {
     type_inputs("1.5", "2", "250", "45.5");
     press();
     EXPECT_EQ(shown(IDC_RESULT), "6.29E-01");
-    set_local_time_source([] { return LocalTime{2024, 3, 4, 9, 8, 41}; });
+    set_local_time_source([] { return test_support::worked_second_press_time; });
     type(IDC_CHEMICAL, "compound B");
     type_inputs("0.5", "4", "12000", "1800");
     press();
     EXPECT_EQ(shown(IDC_RESULT), "1.20E-02");
 
-    const std::string hyphens(72, '-');
-    const std::string stars(72, '*');
-    const std::vector<std::string> banner{
-        std::string(27, ' ') + "TOLVANE", std::string(26, ' ') + "VERSION 2.3",
-        std::string(12, ' ') + "TREMALDI", std::string(17, ' ') + "VOSKARIN",
-        std::string(13, ' ') + "MERELDAN", std::string(24, ' ') + "SCREENING MODEL",
-        std::string(16, ' ') + "FOR AQUATIC PESTICIDE EXPOSURE", " "};
-    auto block = [&](const std::string& name, const std::string& time, const std::string& data,
-                     const std::string& result, bool notes) {
-        std::vector<std::string> lines{" Tolvane version 2.3",
-                                       " chemical:" + name,
-                                       " time is  3/ 4/2024   " + time,
-                                       " " + hyphens,
-                                       "  Application      Number of       Total Use    Koc      Soil Aerobic",
-                                       "  rate (lb/acre)  applications   (lb/acre/yr)  (ml/g)   metabolism (days)",
-                                       " " + hyphens,
-                                       data,
-                                       " " + hyphens,
-                                       " groundwater screening cond (ppb) = " + result};
-        if (notes) {
-            for (const char* note :
-                 {"*Estimated concentrations of chemicals with Koc values greater than 9995 ml/g",
-                  "are beyond the scope of the regression data used in TOLVANE development.",
-                  "If there are concerns for such chemicals, a higher tier groundwater exposure",
-                  "assessment should be considered, regardless of the concentration returned",
-                  "by TOLVANE."}) {
-                lines.push_back(std::string(" ") + note);
-            }
-        }
-        lines.push_back(" " + stars);
-        lines.push_back(" ");
-        return lines;
-    };
-    std::vector<std::string> expected = banner;
-    for (const auto& line : block("compound A", "9: 7: 5",
-                                  "      1.500           2.0           3.000      2.50E+02       45.5",
-                                  "  6.29E-01 ", false)) {
-        expected.push_back(line);
-    }
-    for (const auto& line : block("compound B", "9: 8:41",
-                                  "      0.500           4.0           2.000      1.20E+04     1800.0",
-                                  "  1.20E-02*", true)) {
-        expected.push_back(line);
-    }
-    EXPECT_EQ(slurp("tolvane_output.txt"), crlf_lines(expected));
-    EXPECT_EQ(slurp("fort.24"), trace_line(0, 0) + trace_line(0, 0));
+    EXPECT_EQ(file_contents("tolvane_output.txt"), test_support::worked_report);
+    EXPECT_EQ(file_contents("fort.24"), trace_line(0, 0) + trace_line(0, 0));
 }
 
 TEST_F(RunCommandTest, RejectionsAndTheTraceRecord) {
@@ -188,7 +127,7 @@ TEST_F(RunCommandTest, RejectionsAndTheTraceRecord) {
         EXPECT_EQ(shown(IDC_RESULT), "bad input");
         expected_trace += trace_line(c.trace_rejected, c.trace_errors);
     }
-    EXPECT_EQ(slurp("fort.24"), expected_trace);
+    EXPECT_EQ(file_contents("fort.24"), expected_trace);
     EXPECT_FALSE(fs::exists("ebrin_filename.txt"));
 }
 
@@ -206,7 +145,7 @@ TEST_F(RunCommandTest, ValuesCarryOverWhereTheReaderLeavesThemUntouched) {
     type_inputs(",", "/", "100", "  , 7");
     press();
     EXPECT_EQ(shown(IDC_RESULT), first_result);
-    EXPECT_EQ(slurp("fort.24"), trace_line(0, 0) + trace_line(1, 1) + trace_line(0, 0));
+    EXPECT_EQ(file_contents("fort.24"), trace_line(0, 0) + trace_line(1, 1) + trace_line(0, 0));
 }
 
 TEST_F(RunCommandTest, LogicalWordsAreRejectedOnlyInTheFirstColumn) {
@@ -223,7 +162,7 @@ TEST_F(RunCommandTest, LogicalWordsAreRejectedOnlyInTheFirstColumn) {
     const std::string data_line = " " + std::string("     1.000") + std::string(10, ' ') + "-1.0" +
                                   std::string(6, ' ') + "    -1.000" + std::string(4, ' ') + "  1.00E+02" +
                                   " " + "      20.0" + "\r\n";
-    EXPECT_NE(slurp("words.txt").find(data_line), std::string::npos);
+    EXPECT_NE(file_contents("words.txt").find(data_line), std::string::npos);
 }
 
 TEST_F(RunCommandTest, KocWithoutAModelAnswerIsRefusedBeforeTheModelRuns) {
@@ -252,13 +191,13 @@ TEST_F(RunCommandTest, BlankOutputNameUsesTheDefaultReportName) {
     press();
     EXPECT_EQ(shown(IDC_OUTPUT_FILE), "ebrin_filename.txt");
     EXPECT_EQ(shown(IDC_RESULT), "1.51E-01");
-    const std::string report = slurp("ebrin_filename.txt");
+    const std::string report = file_contents("ebrin_filename.txt");
     EXPECT_EQ(report.find("TOLVANE\r\n"), 27u);
 }
 
 TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
     auto banners_in = [](const char* file) {
-        const std::string text = slurp(file);
+        const std::string text = file_contents(file);
         int count = 0;
         for (std::size_t at = text.find("VERSION 2.3"); at != std::string::npos;
              at = text.find("VERSION 2.3", at + 1)) {

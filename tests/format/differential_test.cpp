@@ -46,8 +46,8 @@ public:
     void check(float value, const Descriptor& d) {
         const std::string ours = d.scientific ? render_scientific(value, d.width, d.digits)
                                               : render_fixed(value, d.width, d.digits);
-        const std::string expected = d.scientific ? testing::reference_scientific(value, d.width, d.digits)
-                                                  : testing::reference_fixed(value, d.width, d.digits);
+        const std::string expected = d.scientific ? test_support::reference_scientific(value, d.width, d.digits)
+                                                  : test_support::reference_fixed(value, d.width, d.digits);
         ++checked_;
         if (ours == expected) return;
         if (++differences_ <= 10) {

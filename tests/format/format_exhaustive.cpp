@@ -61,10 +61,10 @@ void check_block(std::uint32_t block, Totals& totals) {
         const auto positive_bits = static_cast<std::uint32_t>(pattern);
         const std::uint32_t negative_bits = positive_bits | 0x80000000u;
         for (const Descriptor& d : descriptors) {
-            const tolvane::testing::SignedFields expected =
-                d.scientific ? tolvane::testing::reference_scientific_both_signs(
+            const tolvane::test_support::SignedFields expected =
+                d.scientific ? tolvane::test_support::reference_scientific_both_signs(
                                    std::bit_cast<float>(positive_bits), d.width, d.digits)
-                             : tolvane::testing::reference_fixed_both_signs(std::bit_cast<float>(positive_bits),
+                             : tolvane::test_support::reference_fixed_both_signs(std::bit_cast<float>(positive_bits),
                                                                             d.width, d.digits);
             for (const std::uint32_t bits : {positive_bits, negative_bits}) {
                 const float value = std::bit_cast<float>(bits);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace tolvane::testing {
+namespace tolvane::test_support {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::string reference_scientific(float value, int width, int digits) {
     return std::signbit(value) ? fields.negative : fields.positive;
 }
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test_support

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tolvane::testing {
+namespace tolvane::test_support {
 
 // Fields built from the C library's conversion of the exact binary value
 // (widened to double, which is exact; glibc rounds the exact value and sends
@@ -19,4 +19,4 @@ struct SignedFields {
 SignedFields reference_fixed_both_signs(float value, int width, int digits);
 SignedFields reference_scientific_both_signs(float value, int width, int digits);
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test_support

@@ -3,10 +3,8 @@
 // Helpers for tests that must end a process or run under another user: the
 // body runs in a forked child whose standard error is captured.
 
-#include <fcntl.h>
 #include <grp.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/platform/temp_dir.h"
-
-namespace tolvane::testing {
+namespace tolvane::test_support {
 
 struct ChildOutcome {
     bool exited = false;  // ended by exit, not by a signal
@@ -65,4 +61,4 @@ inline void drop_privileges_in_child() {
     }
 }
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test_support

@@ -10,23 +10,23 @@ namespace {
 class Environment : public ::testing::Test {
 protected:
     void TearDown() override {
-        testing::remove_variable("TOLVANE_PROBE");
-        testing::remove_variable("tolvane_probe");
+        test_support::remove_variable("TOLVANE_PROBE");
+        test_support::remove_variable("tolvane_probe");
     }
 };
 
 TEST_F(Environment, LooksUpWithoutRegardToCaseAndStripsBlanks) {
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
-    testing::set_variable("tolvane_probe", "  /tmp/trace file.txt  ");
+    test_support::set_variable("tolvane_probe", "  /tmp/trace file.txt  ");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "/tmp/trace file.txt");
-    testing::set_variable("TOLVANE_PROBE", "exact");
+    test_support::set_variable("TOLVANE_PROBE", "exact");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "exact");
 }
 
 TEST_F(Environment, AnEmptyValueCountsAsNotSetButBlanksDoNot) {
-    testing::set_variable("TOLVANE_PROBE", "");
+    test_support::set_variable("TOLVANE_PROBE", "");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
-    testing::set_variable("TOLVANE_PROBE", "   ");
+    test_support::set_variable("TOLVANE_PROBE", "   ");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "");
 }
 

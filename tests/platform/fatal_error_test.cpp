@@ -4,12 +4,13 @@
 
 #include "platform/files.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
 TEST(FatalError, PresentsOnStandardErrorAndExitsWithTheErrorNumber) {
-    const auto outcome = testing::run_in_child([] { fail_fatally(38, "error during write, unit 10, file /x"); });
+    const auto outcome = test_support::run_in_child([] { fail_fatally(38, "error during write, unit 10, file /x"); });
     EXPECT_TRUE(outcome.exited);
     // C0000000 hex plus 38: the low eight bits are 38.
     EXPECT_EQ(outcome.status, 38);
@@ -24,9 +25,9 @@ void present_in_brackets(std::string_view caption, std::string_view message) {
 }
 
 TEST(FatalError, AReplacedPresenterGetsCaptionAndTextThenFilesAreClosed) {
-    testing::TempDir dir;
+    test_support::TempDir dir;
     const std::string path = dir / "open.txt";
-    const auto outcome = testing::run_in_child([&] {
+    const auto outcome = test_support::run_in_child([&] {
         set_fatal_error_presenter(present_in_brackets);
         const OpenedFile f = open_shared_read(path);
         (void)write_all(f.handle, "before\r\n");
@@ -36,7 +37,7 @@ TEST(FatalError, AReplacedPresenterGetsCaptionAndTextThenFilesAreClosed) {
     EXPECT_EQ(outcome.error_output,
               "[tolvane3 - Fatal Error|tolvane3 run-time error: severe (9): permission to access "
               "file denied, unit 10, file C:\\reports\\out.txt\r\n]");
-    EXPECT_EQ(testing::file_contents(path), "before\r\n");
+    EXPECT_EQ(test_support::file_contents(path), "before\r\n");
 }
 
 }  // namespace

@@ -6,27 +6,15 @@
 
 #include "platform/file_errors.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
-using testing::file_contents;
-using testing::TempDir;
-using testing::write_file;
-
-// Runs the test inside `dir` and goes back afterwards.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& dir) {
-        char buffer[4096];
-        previous_ = ::getcwd(buffer, sizeof buffer);
-        EXPECT_EQ(::chdir(dir.c_str()), 0);
-    }
-    ~InDirectory() { (void)::chdir(previous_.c_str()); }
-
-private:
-    std::string previous_;
-};
+using test_support::file_contents;
+using test_support::InDirectory;
+using test_support::TempDir;
+using test_support::write_file;
 
 TEST(AbsolutePath, ResolvesAgainstTheWorkingDirectoryLexically) {
     TempDir dir;
@@ -109,7 +97,7 @@ TEST(FileLayer, ASecondOpenerIsRefusedWhileReadersMayStillRead) {
     EXPECT_EQ(write_all(holder.handle, "held\r\n"), 0);
 
     EXPECT_EQ(open_shared_read(path).error_number, error_open_failure);
-    const auto outcome = testing::run_in_child([&] {
+    const auto outcome = test_support::run_in_child([&] {
         _exit(open_shared_read(path).error_number);
     });
     EXPECT_EQ(outcome.status, error_open_failure);
@@ -185,8 +173,8 @@ TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {
     write_file(dir / "ro.txt", "kept\r\n");
     ::chmod((dir / "ro.txt").c_str(), 0444);
     ::mkdir((dir / "locked").c_str(), 0755);
-    const auto outcome = testing::run_in_child([&] {
-        testing::drop_privileges_in_child();
+    const auto outcome = test_support::run_in_child([&] {
+        test_support::drop_privileges_in_child();
         const OpenedFile ro = open_shared_read(dir / "ro.txt");
         if (ro.error_number != 0 || !ro.read_only) _exit(1);
         if (open_shared_read(dir / "locked/f.txt").error_number != error_access_denied) _exit(2);

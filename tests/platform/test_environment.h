@@ -11,7 +11,7 @@
 #include <stdlib.h>
 #endif
 
-namespace tolvane::testing {
+namespace tolvane::test_support {
 
 inline void set_variable(const char* name, const char* value) {
 #ifdef _WIN32
@@ -29,4 +29,4 @@ inline void remove_variable(const char* name) {
 #endif
 }
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test_support

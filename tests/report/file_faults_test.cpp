@@ -15,14 +15,15 @@
 #include "platform/file_errors.h"
 #include "report/report_writer.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
-using testing::file_contents;
-using testing::run_in_child;
-using testing::TempDir;
-using testing::write_file;
+using test_support::file_contents;
+using test_support::run_in_child;
+using test_support::TempDir;
+using test_support::write_file;
 
 std::string expected_error_output(int error_number, std::string_view message) {
     return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" +
@@ -55,8 +56,8 @@ protected:
 
     // A program run that writes its trace record (to a good file), then one
     // accepted press to the report `name`, after `prepare` ran in the child.
-    testing::ChildOutcome press_in_child(const std::string& name,
-                                         const std::function<void()>& prepare = [] {}) {
+    test_support::ChildOutcome press_in_child(const std::string& name,
+                                              const std::function<void()>& prepare = [] {}) {
         return run_in_child([&] {
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
             ::setenv("FORT24", trace_path.c_str(), 1);
@@ -106,7 +107,7 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
     for (const Case& c : cases) {
         std::filesystem::remove(trace_path);
         const auto outcome = press_in_child(c.name, [&] {
-            if (c.ordinary_user) testing::drop_privileges_in_child();
+            if (c.ordinary_user) test_support::drop_privileges_in_child();
         });
         EXPECT_TRUE(outcome.exited) << c.name;
         EXPECT_EQ(outcome.status, c.error_number) << c.name;
@@ -143,8 +144,8 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
 }
 
 // A real file system that fills up mid-block: the file keeps only whole
-// records, each one a line that a press writes, and the next press after the
-// space is freed starts on a line of its own.
+// records, each one a line that a press writes, so a later press would start
+// on a line of its own.
 TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
     const std::string small = dir / "small";
     ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
@@ -322,7 +323,7 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
             ::unsetenv("FORT24");
             if (!c.variable.empty()) ::setenv("FORT24", c.variable.c_str(), 1);
             if (::chdir(c.folder.c_str()) != 0) _exit(90);
-            if (c.ordinary_user) testing::drop_privileges_in_child();
+            if (c.ordinary_user) test_support::drop_privileges_in_child();
             TextRecordFile trace = unconnected_file(run_trace_unit);
             write_text_record(trace, {1, 5});
             _exit(0);

@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/report/worked_report.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
-using testing::file_contents;
-using testing::TempDir;
+using test_support::file_contents;
+using test_support::TempDir;
 
 int clock_reads = 0;
 LocalTime two_presses_on_4_march() {
-    const LocalTime times[] = {{2024, 3, 4, 9, 7, 5}, {2024, 3, 4, 9, 8, 41}};
+    const LocalTime times[] = {test_support::worked_first_press_time,
+                               test_support::worked_second_press_time};
     return times[clock_reads++ == 0 ? 0 : 1];
 }
 
@@ -66,46 +68,7 @@ TEST_F(ReportWriter, WorkedExampleByteForByte) {
     press({1.5f, 2.0f, 250.0f, 45.5f}, "compound A", true);
     press({0.5f, 4.0f, 12000.0f, 1800.0f}, "compound B");
     EXPECT_EQ(clock_reads, 2);  // once per block
-    const std::string expected =
-        "                           TOLVANE\r\n"
-        "                          VERSION 2.3\r\n"
-        "            TREMALDI\r\n"
-        "                 VOSKARIN\r\n"
-        "             MERELDAN\r\n"
-        "                        SCREENING MODEL\r\n"
-        "                FOR AQUATIC PESTICIDE EXPOSURE\r\n"
-        " \r\n"
-        " Tolvane version 2.3\r\n"
-        " chemical:compound A\r\n"
-        " time is  3/ 4/2024   9: 7: 5\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        "  Application      Number of       Total Use    Koc      Soil Aerobic\r\n"
-        "  rate (lb/acre)  applications   (lb/acre/yr)  (ml/g)   metabolism (days)\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        "      1.500           2.0           3.000      2.50E+02       45.5\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        " groundwater screening cond (ppb) =   6.29E-01 \r\n"
-        " ************************************************************************\r\n"
-        " \r\n"
-        " Tolvane version 2.3\r\n"
-        " chemical:compound B\r\n"
-        " time is  3/ 4/2024   9: 8:41\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        "  Application      Number of       Total Use    Koc      Soil Aerobic\r\n"
-        "  rate (lb/acre)  applications   (lb/acre/yr)  (ml/g)   metabolism (days)\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        "      0.500           4.0           2.000      1.20E+04     1800.0\r\n"
-        " ------------------------------------------------------------------------\r\n"
-        " groundwater screening cond (ppb) =   1.20E-02*\r\n"
-        " *Estimated concentrations of chemicals with Koc values greater than 9995 ml/g\r\n"
-        " are beyond the scope of the regression data used in TOLVANE development.\r\n"
-        " If there are concerns for such chemicals, a higher tier groundwater exposure\r\n"
-        " assessment should be considered, regardless of the concentration returned\r\n"
-        " by TOLVANE.\r\n"
-        " ************************************************************************\r\n"
-        " \r\n"
-        ;
-    EXPECT_EQ(file_contents(path), expected);
+    EXPECT_EQ(file_contents(path), test_support::worked_report);
 }
 
 // A name of the given length, in letters that show where a continuation starts.

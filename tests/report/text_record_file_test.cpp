@@ -1,19 +1,25 @@
 #include "report/text_record_file.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
-#include "tests/platform/temp_dir.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "tests/platform/child_process.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
-using testing::file_contents;
-using testing::TempDir;
-using testing::write_file;
+using test_support::file_contents;
+using test_support::run_in_child;
+using test_support::TempDir;
+using test_support::write_file;
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string letters(std::size_t n, char c = 'a') { return std::string(n, c); }
@@ -90,22 +96,18 @@ TEST_F(TextRecords, AppendsBehindTheLastByteOfAnExistingFile) {
 }
 
 TEST_F(TextRecords, NameLosesSurroundingBlanksAndIsResolvedAgainstTheWorkingDirectory) {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const test_support::InDirectory inside(dir.path());
     TextRecordFile file;
-    std::filesystem::create_directory(dir / "sub");
-    // In the system's own spelling: backslashes on Windows.
-    const std::string expected_path = std::filesystem::path(dir / "out.txt").make_preferred().string();
+    ::mkdir((dir / "sub").c_str(), 0755);
     const std::string names[] = {"out.txt", "   out.txt   ", std::string("out.txt\0\0 x", 11),
                                  "./sub/../out.txt"};
     for (const std::string& name : names) {
         open_append(file, report_unit, field_text_from(name));
-        EXPECT_EQ(file.path, expected_path);
+        EXPECT_EQ(file.path, dir / "out.txt");
         write_text_record(file, {"r"});
         close_file(report_unit);
     }
     EXPECT_EQ(file_contents(dir / "out.txt"), " r\r\n r\r\n r\r\n r\r\n");
-    std::filesystem::current_path(previous);
 }
 
 TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
@@ -121,6 +123,130 @@ TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
     EXPECT_FALSE(file.open);
     close_file(report_unit);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A file owns what it opened: another opener (even in this process: the
+// sharing lock is per open file) gets in only once the owner has closed it.
+bool held_open(const std::string& path) {
+    const OpenedFile probe = open_shared_read(path);
+    close_handle(probe.handle);
+    return probe.error_number == error_open_failure;
+}
+
+TEST_F(TextRecords, AFileClosesItselfAndAMoveHandsItsFileOn) {
+    static_assert(!std::is_copy_constructible_v<TextRecordFile>);
+    static_assert(!std::is_copy_assignable_v<TextRecordFile>);
+    static_assert(std::is_nothrow_move_constructible_v<TextRecordFile>);
+    {
+        TextRecordFile file;
+        open_append(file, report_unit, field_text_from(path));
+        EXPECT_TRUE(held_open(path));
+    }
+    EXPECT_FALSE(held_open(path));
+
+    TextRecordFile first;
+    open_append(first, report_unit, field_text_from(path));
+    write_text_record(first, {"before"});
+    TextRecordFile moved = std::move(first);
+    EXPECT_FALSE(first.open);
+    EXPECT_TRUE(moved.open);
+    write_text_record(moved, {"after"});
+    TextRecordFile assigned;
+    assigned = std::move(moved);
+    EXPECT_FALSE(moved.open);
+    close_file(report_unit);  // finds the file where it lives now
+    EXPECT_FALSE(assigned.open);
+    EXPECT_FALSE(held_open(path));
+    EXPECT_EQ(file_contents(path), " before\r\n after\r\n");
+
+    // close_all_files reaches every open file, report and trace alike.
+    TextRecordFile report;
+    open_append(report, report_unit, field_text_from(path));
+    TextRecordFile other;
+    open_append(other, 11, field_text_from(dir / "other.txt"));
+    close_all_files();
+    EXPECT_FALSE(report.open);
+    EXPECT_FALSE(other.open);
+    EXPECT_FALSE(held_open(path));
+}
+
+// The run trace, each program run in a child process of its own.
+class RunTrace : public ::testing::Test {
+protected:
+    static void forget_trace_variables() {
+        ::unsetenv("FORT24");
+        ::unsetenv("fort24");
+        ::unsetenv("Fort24");
+    }
+    // One program run: `presses` trace records in the working directory `cwd`.
+    void program_run(const std::string& cwd, int presses) {
+        const auto outcome = run_in_child([&] {
+            if (::chdir(cwd.c_str()) != 0) _exit(90);
+            TextRecordFile trace = unconnected_file(run_trace_unit);
+            for (int i = 1; i <= presses; ++i) write_text_record(trace, {i, 0});
+            _exit(0);
+        });
+        EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    }
+    static std::string trace_record(int i) {
+        return blanks(11) + std::to_string(i) + blanks(11) + "0\r\n";
+    }
+
+    TempDir dir;
+};
+
+TEST_F(RunTrace, GoesToFort24InTheWorkingDirectoryWithoutTheVariable) {
+    const auto outcome = run_in_child([&] {
+        forget_trace_variables();
+        if (::chdir(dir.path().c_str()) != 0) _exit(90);
+        TextRecordFile trace = unconnected_file(run_trace_unit);
+        write_text_record(trace, {1, 5});
+        // Connected once: a later change of folder does not move it.
+        if (::chdir("/") != 0) _exit(91);
+        write_text_record(trace, {0, 1});
+        _exit(trace.path == dir / "fort.24" ? 0 : 92);
+    });
+    EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    EXPECT_EQ(file_contents(dir / "fort.24"),
+              blanks(11) + "1" + blanks(11) + "5\r\n" + blanks(11) + "0" + blanks(11) + "1\r\n");
+}
+
+TEST_F(RunTrace, TheVariableInAnyCaseAndWithBlanksRedirectsIt) {
+    for (const char* variable : {"FORT24", "fort24"}) {
+        const std::string target = dir / (std::string(variable) + ".txt");
+        const auto outcome = run_in_child([&] {
+            forget_trace_variables();
+            ::setenv(variable, ("  " + target + "  ").c_str(), 1);
+            if (::chdir(dir.path().c_str()) != 0) _exit(90);
+            TextRecordFile trace = unconnected_file(run_trace_unit);
+            write_text_record(trace, {1, 5});
+            _exit(0);
+        });
+        EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+        EXPECT_EQ(file_contents(target), blanks(11) + "1" + blanks(11) + "5\r\n") << variable;
+        EXPECT_FALSE(std::filesystem::exists(dir / "fort.24"));
+    }
+}
+
+TEST_F(RunTrace, ASecondProgramRunCutsTheEarlierTraceAwayAfterItsFirstRecord) {
+    forget_trace_variables();
+    write_file(dir / "fort.24", "left over from long ago, longer than any record\r\n");
+    program_run(dir.path(), 3);
+    EXPECT_EQ(file_contents(dir / "fort.24"), trace_record(1) + trace_record(2) + trace_record(3));
+
+    // The second run: right after its first record only that record is left,
+    // while the program is still running.
+    const std::string path = dir / "fort.24";
+    const auto outcome = run_in_child([&] {
+        if (::chdir(dir.path().c_str()) != 0) _exit(90);
+        TextRecordFile trace = unconnected_file(run_trace_unit);
+        write_text_record(trace, {1, 0});
+        if (file_contents(path) != trace_record(1)) _exit(91);
+        write_text_record(trace, {2, 0});
+        _exit(0);
+    });
+    EXPECT_EQ(outcome.status, 0) << outcome.error_output;
+    EXPECT_EQ(file_contents(path), trace_record(1) + trace_record(2));
 }
 
 }  // namespace

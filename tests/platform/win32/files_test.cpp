@@ -12,15 +12,15 @@
 
 #include "platform/file_errors.h"
 #include "platform/files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::file_contents;
-using testing::TempDir;
-using testing::write_file;
+using test_support::file_contents;
+using test_support::TempDir;
+using test_support::write_file;
 
 // A test path in the system's own spelling, byte for byte (a conversion
 // through std::filesystem::path would take the bytes for UTF-8).
@@ -101,7 +101,7 @@ TEST(Win32Files, OthersMayReadAnOpenFileButNotWriteIt) {
     ASSERT_EQ(again.error_number, 0);
     EXPECT_EQ(move_to_end(again.handle), 0);
     EXPECT_EQ(write_all(again.handle, "two\r\n"), 0);
-    close_all_open_handles();
+    close_handle(again.handle);
     EXPECT_EQ(file_contents(path), "one\r\ntwo\r\n");
 }
 

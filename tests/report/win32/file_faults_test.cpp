@@ -13,15 +13,15 @@
 #include <string>
 
 #include "platform/files.h"
-#include "tests/platform/temp_dir.h"
+#include "tests/platform/test_files.h"
 
 namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::file_contents;
-using testing::TempDir;
-using testing::write_file;
+using test_support::file_contents;
+using test_support::TempDir;
+using test_support::write_file;
 
 struct ProbeOutcome {
     DWORD exit_code = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Temporary folders and whole-file reads and writes for tests, on POSIX and
-// Windows alike.
+// Real files for tests: a fresh folder that is removed afterwards, working
+// inside it, and reading and writing whole files.
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::testing {
+namespace tolvane::test_support {
 
 // The folder that test folders go into: /tmp on POSIX, where an unprivileged
 // user reaches them whatever TMPDIR says; the user's temporary folder on
@@ -52,6 +52,24 @@ private:
     std::string path_;
 };
 
+// Makes `dir` the working directory for the life of this object, then goes
+// back to the one before.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
 inline std::string file_contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -62,4 +80,4 @@ inline void write_file(const std::string& path, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace tolvane::testing
+}  // namespace tolvane::test_support
