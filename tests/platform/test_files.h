@@ -3,6 +3,7 @@
 // Real files for tests: a fresh folder that is removed afterwards, working
 // inside it, and reading and writing whole files.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,16 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// A test folder's path (forward slashes) in the system's own spelling, byte
+// for byte: backslashes on Windows. A conversion through
+// std::filesystem::path would take the bytes for UTF-8.
+inline std::string native(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
 
 inline std::string file_contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -19,15 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::file_contents;
+using test_support::native;
 using test_support::TempDir;
 using test_support::write_file;
-
-// A test path in the system's own spelling, byte for byte (a conversion
-// through std::filesystem::path would take the bytes for UTF-8).
-std::string native(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
 
 TEST(Win32FileErrors, SystemCodesMapToTheSameErrorNumbers) {
     struct Case {

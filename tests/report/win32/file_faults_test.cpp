@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::file_contents;
+using test_support::native;
 using test_support::TempDir;
 using test_support::write_file;
 
@@ -32,13 +32,6 @@ std::string probe_path() {
     char own[MAX_PATH];
     const DWORD length = ::GetModuleFileNameA(nullptr, own, sizeof own);
     return (fs::path(std::string(own, length)).parent_path() / TOLVANE_PRESS_PROBE).string();
-}
-
-// A test path in the system's own spelling, byte for byte (a conversion
-// through std::filesystem::path would take the bytes for UTF-8).
-std::string native(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
 }
 
 std::string expected_error_output(int error_number, const std::string& message) {
