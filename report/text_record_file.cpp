@@ -178,7 +178,7 @@ TextRecordFile& TextRecordFile::operator=(TextRecordFile&& other) noexcept {
     fresh = other.fresh;
     last_item = other.last_item;
     if (open) std::replace(open_units().begin(), open_units().end(), &other, this);
-    other.handle = -1;
+    other.handle = no_file_handle;
     other.open = false;
     other.read_only = false;
     other.truncate_pending = false;
