@@ -1,5 +1,5 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows exhaustive bench clean
+.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows windows-package exhaustive bench clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
@@ -42,6 +42,10 @@ test-fuzz:
 windows: deps
 	cmake -S . -B build-windows $(WINDOWS_CMAKE_FLAGS)
 	cmake --build build-windows
+
+# tolvane3-2.3.0-win64.zip in build-windows/: the .exe and a short read-me.
+windows-package: windows
+	cd build-windows && cpack --config CPackConfig.cmake
 
 # The core suites and the Windows file layer under Wine.
 test-windows: windows
