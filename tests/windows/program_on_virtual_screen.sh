@@ -6,7 +6,9 @@
 # opens and closes the guidance box and the Save-As chooser (a name typed
 # without extension comes back with .txt and the next run writes there),
 # checks that Esc and Alt+F4 leave the dialog open, and leaves by "exit" with
-# exit code 0. A screenshot goes to the artifacts folder.
+# exit code 0. A second run names a report in a missing folder: the stop box
+# shows, and the program ends with C000001D hex (29; a Linux parent sees the
+# low byte) once it is dismissed. A screenshot goes to the artifacts folder.
 # Usage: program_on_virtual_screen.sh <wine_session.sh> <prefix> <tolvane3.exe> <artifacts folder>
 set -uo pipefail
 session=$(realpath "$1")
@@ -42,7 +44,7 @@ keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.2; }
 type_text() { xdotool type --clearmodifiers --delay 60 "$1"; sleep 0.2; }
 # Another visible window of the program than the dialog, once it is there.
 other_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     for w in $(xdotool search --onlyvisible --class 'tolvane3.exe' 2>/dev/null); do
       [[ $w != "$window" ]] && { echo "$w"; return 0; }
     done
@@ -112,8 +114,14 @@ box=$(other_window) || fail "the guidance box did not appear"
   || fail "the box is titled \"$(xdotool getwindowname "$box")\""
 xdotool windowactivate --sync "$box" 2>/dev/null; sleep 0.3
 keys Return
-sleep 0.5
-xdotool search --onlyvisible --name '^TREMALDI Input Guidance$' >/dev/null && fail "the guidance box stayed open"
+only_dialog_left() {
+  for _ in $(seq 100); do
+    [[ $(xdotool search --onlyvisible --class 'tolvane3.exe' | wc -l) == 1 ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+only_dialog_left || fail "the guidance box stayed open"
 echo "PASS: the guidance box opens and closes"
 
 # Back eight tab stops from "input guidance" to "output file": the chooser.
@@ -123,12 +131,11 @@ chooser=$(other_window) || fail "the chooser did not appear"
 xdotool windowactivate --sync "$chooser" 2>/dev/null; sleep 0.5
 type_text "chosen"
 keys Return
-sleep 1
-[[ $(xdotool search --onlyvisible --class 'tolvane3.exe' | wc -l) == 1 ]] || fail "the chooser stayed open"
+only_dialog_left || fail "the chooser stayed open"
 # The focus is back on "output file": Tab 7 times reaches "run".
 activate
 keys Tab Tab Tab Tab Tab Tab Tab space
-for _ in $(seq 100); do [[ -s $work/run/chosen.txt ]] && break; sleep 0.05; done
+for _ in $(seq 200); do [[ -s $work/run/chosen.txt ]] && break; sleep 0.05; done
 [[ -s $work/run/chosen.txt ]] || fail "the run after the chooser wrote no chosen.txt; files: $(ls "$work/run")"
 echo "PASS: the chooser's name, with .txt added, is where the next run writes"
 
@@ -145,3 +152,35 @@ program_pid=
 [[ -n $status ]] || { program_pid=$program_pid_done; fail "the program did not end on \"exit\""; }
 [[ $status == 0 ]] || fail "exit code $status: $(cat "$work/program.log")"
 echo "PASS: \"exit\" ends the program with exit code 0"
+
+# A report in a missing folder: the stop box, then the program ends.
+"$session" "$prefix" run "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tolvane 2\.3$' | head -n 1)
+[[ -n $window ]] || fail "the dialog did not appear again: $(cat "$work/program.log")"
+activate
+# Tab into the output-file field selects its text; typing replaces it.
+keys Tab
+type_text 'missing\out.txt'
+keys Tab Tab; type_text "1.5"
+keys Tab; type_text "2"
+keys Tab; type_text "250"
+keys Tab; type_text "45.5"
+keys Tab space
+box=$(other_window) || fail "no stop box for a report in a missing folder"
+[[ $(xdotool getwindowname "$box") == "tolvane3 - Fatal Error" ]] \
+  || fail "the stop box is titled \"$(xdotool getwindowname "$box")\""
+import -window root "$artifacts/tolvane3-windows-fatal-box.png" 2>/dev/null
+xdotool windowactivate --sync "$box" 2>/dev/null; sleep 0.3
+keys Return
+status=
+for _ in $(seq 200); do
+  if ! kill -0 "$program_pid" 2>/dev/null; then wait "$program_pid"; status=$?; break; fi
+  sleep 0.05
+done
+program_pid_done=$program_pid
+program_pid=
+[[ -n $status ]] || { program_pid=$program_pid_done; fail "the program did not end after the stop box"; }
+[[ $status == 29 ]] || fail "exit code $status after the stop box, not 29"
+[[ ! -e $work/run/missing ]] || fail "a folder was created"
+echo "PASS: a report in a missing folder: the stop box, then exit code C000001D (29)"
