@@ -31,6 +31,14 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; import -window root "$artifacts/tolvane3-windows-failure.png" 2>/dev/null; exit 1; }
+# Waits for the program to end; sets status (empty if it did not end).
+wait_for_end() {
+  status=
+  for _ in $(seq 200); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then wait "$program_pid"; status=$?; program_pid=; return; fi
+    sleep 0.05
+  done
+}
 
 mkdir "$work/run"
 cd "$work/run"
@@ -142,14 +150,8 @@ echo "PASS: the chooser's name, with .txt added, is where the next run writes"
 # From "run": Tab to "input guidance", Tab to "exit", Space.
 activate
 keys Tab Tab space
-status=
-for _ in $(seq 200); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then wait "$program_pid"; status=$?; break; fi
-  sleep 0.05
-done
-program_pid_done=$program_pid
-program_pid=
-[[ -n $status ]] || { program_pid=$program_pid_done; fail "the program did not end on \"exit\""; }
+wait_for_end
+[[ -n $status ]] || fail "the program did not end on \"exit\""
 [[ $status == 0 ]] || fail "exit code $status: $(cat "$work/program.log")"
 echo "PASS: \"exit\" ends the program with exit code 0"
 
@@ -173,14 +175,8 @@ box=$(other_window) || fail "no stop box for a report in a missing folder"
 import -window root "$artifacts/tolvane3-windows-fatal-box.png" 2>/dev/null
 xdotool windowactivate --sync "$box" 2>/dev/null; sleep 0.3
 keys Return
-status=
-for _ in $(seq 200); do
-  if ! kill -0 "$program_pid" 2>/dev/null; then wait "$program_pid"; status=$?; break; fi
-  sleep 0.05
-done
-program_pid_done=$program_pid
-program_pid=
-[[ -n $status ]] || { program_pid=$program_pid_done; fail "the program did not end after the stop box"; }
+wait_for_end
+[[ -n $status ]] || fail "the program did not end after the stop box"
 [[ $status == 29 ]] || fail "exit code $status after the stop box, not 29"
 [[ ! -e $work/run/missing ]] || fail "a folder was created"
 echo "PASS: a report in a missing folder: the stop box, then exit code C000001D (29)"
