@@ -1,9 +1,11 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz exhaustive bench install uninstall package clean
+.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows windows-package exhaustive bench install uninstall package clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
 PREFIX ?= /usr/local
+# The 64-bit Windows build: MinGW-w64, no Qt; its tests run under Wine.
+WINDOWS_CMAKE_FLAGS ?= -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTOLVANE_BUILD_UI=OFF
 
 deps:
 	@tools/install-deps.sh
@@ -18,7 +20,7 @@ build: deps
 run:
 	@tools/run.sh
 
-test: deps test-main test-asan test-fuzz
+test: deps test-main test-asan test-fuzz test-windows
 
 test-main:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -36,6 +38,19 @@ test-fuzz:
 	cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DTOLVANE_FUZZ=ON
 	cmake --build build-fuzz
 	ctest --test-dir build-fuzz $(CTEST_FLAGS)
+
+# The Windows programs and test programs, in build-windows/.
+windows: deps
+	cmake -S . -B build-windows $(WINDOWS_CMAKE_FLAGS)
+	cmake --build build-windows
+
+# tolvane3-2.3.0-win64.zip in build-windows/: the .exe and a short read-me.
+windows-package: windows
+	cd build-windows && cpack --config CPackConfig.cmake
+
+# The core suites and the Windows file layer under Wine.
+test-windows: windows
+	ctest --test-dir build-windows $(CTEST_FLAGS)
 
 # Every 32-bit pattern through every float descriptor, against the exact reference (long);
 # then K and the concentration for every float, the model's log10 and 10^y against the C library's.
@@ -67,4 +82,4 @@ package: deps
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-windows

@@ -1,27 +1,19 @@
 #include "platform/fatal_error.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
+
+#include "platform/process_end.h"
 
 namespace tolvane {
 
 namespace {
 
-void write_to_stderr(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n <= 0) return;  // nowhere left to tell it
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 void present_on_stderr(std::string_view caption, std::string_view message) {
     std::string text(caption);
     text += '\n';
     text += message;
-    write_to_stderr(text);
+    write_to_standard_error(text);
 }
 
 FatalErrorPresenter presenter = present_on_stderr;
@@ -46,9 +38,9 @@ void fail_fatally(int error_number, std::string_view message, BeforeFatalExit be
     presenter(fatal_error_caption, fatal_error_text(error_number, message));
     if (before_exit != nullptr) before_exit();
     std::fflush(nullptr);
-    // _exit, not exit: the failure may come from deep inside the dialog
-    // program's event handling, where running static destructors is unsafe.
-    _exit(static_cast<int>(0xC0000000u + static_cast<unsigned>(error_number)));
+    // No exit(): the failure may come from deep inside the dialog program's
+    // event handling, where running static destructors is unsafe.
+    end_process(0xC0000000u + static_cast<std::uint32_t>(error_number));
 }
 
 }  // namespace tolvane

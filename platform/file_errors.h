@@ -15,15 +15,17 @@ inline constexpr int error_write_to_read_only = 47;  // file could only be opene
 // What was being done when the operating system refused.
 enum class FileStep {
     open,   // opening or creating, either mode
-    lock,   // taking the sharing lock right after the open
+    lock,   // taking the sharing lock right after the open (POSIX)
     position,  // moving to the end of a file that opened fine
     write,  // writing a record, or cutting the file off behind it
 };
 
-// The one table from errno to our error number; see file_errors.cpp.
-int file_error_number(FileStep step, int errno_value);
+// The one table from the system's error code (errno on POSIX, GetLastError's
+// value on Windows) to our error number; see file_errors.cpp and
+// win32/file_errors.cpp.
+int file_error_number(FileStep step, int system_error);
 
-// Whether an open refused with this errno is retried for reading only.
-bool open_refusal_allows_read_only(int errno_value);
+// Whether an open refused with this code is retried for reading only.
+bool open_refusal_allows_read_only(int system_error);
 
 }  // namespace tolvane

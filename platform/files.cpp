@@ -118,6 +118,8 @@ std::string absolute_path(std::string_view name) {
     return normal;
 }
 
+std::string system_file_name(std::string_view typed) { return cp1252_to_utf8(typed); }
+
 bool name_has_valid_characters(std::string_view name) {
     return utf8_to_cp1252(name).find_first_of("?*") == std::string::npos;
 }
@@ -165,14 +167,16 @@ OpenedFile open_shared_read(const std::string& path) {
     return opened;
 }
 
-int move_to_end(int handle) {
+int move_to_end(FileHandle file) {
+    const int handle = static_cast<int>(file);
     if (::lseek(handle, 0, SEEK_END) < 0 && !unsupported_on_this_file(errno)) {
         return file_error_number(FileStep::position, errno);
     }
     return 0;
 }
 
-int write_all(int handle, std::string_view bytes) {
+int write_all(FileHandle file, std::string_view bytes) {
+    const int handle = static_cast<int>(file);
     std::size_t written_so_far = 0;
     while (written_so_far < bytes.size()) {
         const std::string_view rest = bytes.substr(written_so_far);
@@ -193,7 +197,8 @@ int write_all(int handle, std::string_view bytes) {
     return 0;
 }
 
-int cut_off_at_position(int handle) {
+int cut_off_at_position(FileHandle file) {
+    const int handle = static_cast<int>(file);
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {
         if (unsupported_on_this_file(errno)) return 0;
@@ -210,8 +215,8 @@ int cut_off_at_position(int handle) {
     return 0;
 }
 
-void close_handle(int handle) {
-    if (handle >= 0) ::close(handle);
+void close_handle(FileHandle file) {
+    if (file >= 0) ::close(static_cast<int>(file));
 }
 
 }  // namespace tolvane

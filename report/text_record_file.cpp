@@ -7,7 +7,6 @@
 
 #include "format/format_record.h"
 #include "format/render.h"
-#include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -47,7 +46,7 @@ void release(TextRecordFile& file) {
     std::vector<TextRecordFile*>& units = open_units();
     units.erase(std::remove(units.begin(), units.end(), &file), units.end());
     close_handle(file.handle);
-    file.handle = -1;
+    file.handle = no_file_handle;
     file.open = false;
     file.read_only = false;
     file.truncate_pending = false;
@@ -195,7 +194,7 @@ TextRecordFile& TextRecordFile::operator=(TextRecordFile&& other) noexcept {
     fresh = other.fresh;
     last_item = other.last_item;
     if (open) std::replace(open_units().begin(), open_units().end(), &other, this);
-    other.handle = -1;
+    other.handle = no_file_handle;
     other.open = false;
     other.read_only = false;
     other.truncate_pending = false;
@@ -213,7 +212,7 @@ TextRecordFile unconnected_file(int unit) {
 }
 
 void open_append(TextRecordFile& file, int unit, const FieldText& name) {
-    open_append_named(file, unit, cp1252_to_utf8(typed_name(name)));
+    open_append_named(file, unit, system_file_name(typed_name(name)));
 }
 
 void open_append_named(TextRecordFile& file, int unit, const std::string& os_name) {

@@ -8,6 +8,7 @@
 
 #include "format/edit_descriptor.h"
 #include "input/field_text.h"
+#include "platform/files.h"
 
 namespace tolvane {
 
@@ -41,8 +42,8 @@ struct TextItem {
 // of the program and the fatal path) find it.
 struct TextRecordFile {
     int unit = 0;
-    std::string path;        // the absolute path it was opened under (UTF-8)
-    int handle = -1;
+    std::string path;        // the absolute path it was opened under (system encoding)
+    FileHandle handle = no_file_handle;
     bool open = false;
     bool read_only = false;  // opened for reading only: the first record fails with 47
     bool truncate_pending = false;  // cut the file off behind the first record written

@@ -1,18 +1,10 @@
 #include "ui/output_chooser.h"
 
-#include <cstring>
-
 #include "app/control_ids.h"
 #include "platform/qt/save_file_chooser.h"
 #include "ui/program_entry.h"
 
 namespace tolvane {
-namespace {
-
-// One filter, "Text Files", pattern "*.txt;"; the list ends with an empty name.
-constexpr char text_files_filter[] = "Text Files\0*.txt;\0";
-
-}  // namespace
 
 ChooserState& program_chooser_state() {
     static ChooserState state;
@@ -30,13 +22,7 @@ FieldText choose_output_file(ChooserState& state) {
         .flags = CHOOSER_PATH_MUST_EXIST,
         .default_extension = "txt",
     };
-    if (get_save_file_name(chooser)) {
-        const void* nul = std::memchr(state.file_buffer.data(), '\0', state.file_buffer.size());
-        state.name_end =
-            nul == nullptr ? 0 : static_cast<std::int32_t>(static_cast<const char*>(nul) - state.file_buffer.data()) + 1;
-    }
-    const std::size_t length = state.name_end > 1 ? static_cast<std::size_t>(state.name_end - 1) : 0;
-    return field_text_from(std::string_view(state.file_buffer.data(), length));
+    return chooser_result(state, get_save_file_name(chooser));
 }
 
 FieldText choose_output_file() {
@@ -44,11 +30,7 @@ FieldText choose_output_file() {
 }
 
 void browse_output_file(DialogRecord& record, ChooserState& state) {
-    FieldText name = choose_output_file(state);
-    if (is_blank(name)) {
-        name = field_text_from(default_output_name);
-    }
-    dialog_set_text(record, IDC_OUTPUT_FILE, left_adjusted(name));
+    put_chosen_output_name(record, choose_output_file(state));
 }
 
 void on_output_browse(DialogRecord& record, int, int kind) {

@@ -3,12 +3,12 @@
 #include <string_view>
 
 #include "app/dialog_record.h"
+#include "app/output_chooser_state.h"
 #include "platform/qt/show_command.h"
 #include "ui/dialog_template.h"
 
 namespace tolvane {
 
-inline constexpr std::string_view default_output_name = "tolvane_output.txt";
 inline constexpr std::string_view start_up_failure_text = "Error initializing application tolvane3";
 inline constexpr std::string_view start_up_failure_caption = "Error";
 

@@ -10,6 +10,7 @@
 
 #include "app/control_ids.h"
 #include "platform/clock.h"
+#include "tests/platform/test_environment.h"
 #include "tests/platform/test_files.h"
 #include "tests/report/worked_report.h"
 
@@ -29,10 +30,10 @@ std::string trace_line(int half_life_rejected, int errors) {
 
 // A press of "run" with the controls the run command reads and writes, in a
 // fresh working directory of its own, with the clock fixed.
-class RunCommandTest : public testing::Test {
+class RunCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        unsetenv("FORT24");
+        test_support::remove_variable("FORT24");
         set_local_time_source(fixed_time);
         record_.template_id = IDD_MAIN;
         for (int id : {IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE,
@@ -204,6 +205,10 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
         }
         return count;
     };
+    // Where the file system ignores letter case (Windows), OUT.txt is the
+    // file out.txt, which holds three banners by then.
+    std::ofstream("case_probe.txt").put('x');
+    const bool case_blind = fs::exists("CASE_PROBE.TXT");
     type_inputs("1", "1", "100", "20");
     const struct {
         const char* name;
@@ -215,7 +220,7 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
         {"out.txt   ", "out.txt", 1},  // trailing blanks are no part of the name
         {" out.txt", "out.txt", 2},    // a leading blank is a new name, same file
         {"out.txt", "out.txt", 3},
-        {"OUT.txt", "OUT.txt", 1},     // letter case counts
+        {"OUT.txt", "OUT.txt", case_blind ? 4 : 1},  // letter case counts
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.name);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "tests/platform/test_environment.h"
 
 namespace tolvane {
 namespace {
@@ -10,23 +10,23 @@ namespace {
 class Environment : public ::testing::Test {
 protected:
     void TearDown() override {
-        ::unsetenv("TOLVANE_PROBE");
-        ::unsetenv("tolvane_probe");
+        test_support::remove_variable("TOLVANE_PROBE");
+        test_support::remove_variable("tolvane_probe");
     }
 };
 
 TEST_F(Environment, LooksUpWithoutRegardToCaseAndStripsBlanks) {
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
-    ::setenv("tolvane_probe", "  /tmp/trace file.txt  ", 1);
+    test_support::set_variable("tolvane_probe", "  /tmp/trace file.txt  ");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "/tmp/trace file.txt");
-    ::setenv("TOLVANE_PROBE", "exact", 1);
+    test_support::set_variable("TOLVANE_PROBE", "exact");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "exact");
 }
 
 TEST_F(Environment, AnEmptyValueCountsAsNotSetButBlanksDoNot) {
-    ::setenv("TOLVANE_PROBE", "", 1);
+    test_support::set_variable("TOLVANE_PROBE", "");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), std::nullopt);
-    ::setenv("TOLVANE_PROBE", "   ", 1);
+    test_support::set_variable("TOLVANE_PROBE", "   ");
     EXPECT_EQ(environment_value_any_case("TOLVANE_PROBE"), "");
 }
 

@@ -3,25 +3,41 @@
 // Real files for tests: a fresh folder that is removed afterwards, working
 // inside it, and reading and writing whole files.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
 namespace tolvane::test_support {
 
-// A fresh folder under /tmp that an unprivileged user can enter, removed with
-// everything in it at the end.
+// The folder that test folders go into: /tmp on POSIX, where an unprivileged
+// user reaches them whatever TMPDIR says; the user's temporary folder on
+// Windows.
+inline std::filesystem::path temp_root() {
+#ifdef _WIN32
+    return std::filesystem::temp_directory_path();
+#else
+    return "/tmp";
+#endif
+}
+
+// A fresh folder under temp_root() that an unprivileged user can enter,
+// removed with everything in it at the end. Its path uses forward slashes.
 class TempDir {
 public:
     TempDir() {
-        char pattern[] = "/tmp/tolvane-test-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        ::chmod(path_.c_str(), 0755);
+        namespace fs = std::filesystem;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const fs::path candidate = temp_root() / ("tolvane-test-" + std::to_string(random()));
+            std::error_code taken;
+            if (fs::create_directory(candidate, taken)) path_ = candidate.generic_string();
+        }
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
     }
     ~TempDir() {
         std::error_code ignored;
@@ -54,6 +70,16 @@ public:
 private:
     std::filesystem::path previous_;
 };
+
+// A test folder's path (forward slashes) in the system's own spelling, byte
+// for byte: backslashes on Windows. A conversion through
+// std::filesystem::path would take the bytes for UTF-8.
+inline std::string native(std::string path) {
+#ifdef _WIN32
+    std::replace(path.begin(), path.end(), '/', '\\');
+#endif
+    return path;
+}
 
 inline std::string file_contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
