@@ -25,8 +25,11 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "bench/paired_ratio.h"
 
 namespace {
+
+using bench_support::median;
 
 using namespace tolvane;
 namespace fs = std::filesystem;
@@ -120,10 +123,6 @@ Spent run_floor(const BenchDir& dir, const MappedFile& report, const MappedFile&
     return watch.spent();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void BM_BatchEndToEndAgainstBlockWrites(benchmark::State& bench) {
     const long rows = bench.range(0);

@@ -16,6 +16,7 @@ if(TARGET tolvane_ui)
 
   add_executable(ui_bench ui_bench.cpp)
   target_link_libraries(ui_bench PRIVATE benchmark::benchmark)
+  target_include_directories(ui_bench PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(ui_bench PRIVATE
     TOLVANE3_PROGRAM="$<TARGET_FILE:tolvane3_bench_startup>"
     REFERENCE_PROGRAM="$<TARGET_FILE:ui_startup_reference>")

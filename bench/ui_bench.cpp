@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/paired_ratio.h"
+
 extern char** environ;
 
 namespace {
+
+using bench_support::median;
 
 struct StartUp {
     double seconds = 0;   // from spawning to the end of the first paint
@@ -92,11 +96,6 @@ bool start_once(const char* program, StartUp& result) {
     return true;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
 
 void BM_StartUpToFirstDialog(benchmark::State& state) {
     std::vector<double> program_s, reference_s, program_mb, reference_mb, time_ratios, memory_ratios;
