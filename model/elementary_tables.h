@@ -25,6 +25,8 @@ inline constexpr WideFixed ln10_wide = {{0x8a3fb3e76977e43au, 0xa95b58ae0b4c28a3
 inline constexpr DoubleDouble inverse_ln10 = {0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
 // 1 / ln(10)
 inline constexpr WideFixed inverse_ln10_wide = {{0x1f71a30122e4d101u, 0x9aadd557d699ee19u, 0x6f2dec549b9438cau, 0x0000000000000000u}};
+// 1 / (3 ln(10)), the cubic coefficient of log1p(z) / ln(10)
+inline constexpr DoubleDouble inverse_ln10_third = {0x1.287a7636f435fp-3, -0x1.9c871838e0373p-58};
 // 4096 log2(10), only to choose the reduction count
 inline constexpr double log2_10_times_4096 = 0x1.a934f0979a371p+13;
 

@@ -179,6 +179,9 @@ int main() {
     mpfr_ui_div(inverse.v, 1, v.v, MPFR_RNDN);
     constant("DoubleDouble", "inverse_ln10", double_double(inverse.v), "1 / ln(10)");
     constant("WideFixed", "inverse_ln10_wide", wide_fixed(inverse.v), "1 / ln(10)");
+    mpfr_div_ui(inverse.v, inverse.v, 3, MPFR_RNDN);
+    constant("DoubleDouble", "inverse_ln10_third", double_double(inverse.v),
+             "1 / (3 ln(10)), the cubic coefficient of log1p(z) / ln(10)");
     mpfr_set_ui(v.v, 10, MPFR_RNDN);
     mpfr_log2(v.v, v.v, MPFR_RNDN);
     mpfr_mul_ui(v.v, v.v, 4096, MPFR_RNDN);
