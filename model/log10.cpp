@@ -124,15 +124,38 @@ template <typename Products>
     return {t.hi, t.lo + (s.lo + lows)};
 }
 
+// The fast stage with its rounding test, one whole function per instruction
+// set, so that the common case makes no further call.
+template <typename Products>
+[[gnu::always_inline]] inline double log10_rounded(double x) {
+    const DoubleDouble v = log10_fast<Products>(x);
+    double rounded;
+    const double magnitude = v.hi < 0 ? -v.hi : v.hi;
+    if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) [[likely]] {
+        return rounded;
+    }
+    return log10_accurate(x);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
     return log10_fast<FusedProducts>(x);
+}
+[[gnu::target("fma")]] double log10_rounded_fused(double x) {
+    return log10_rounded<FusedProducts>(x);
 }
 #else
 DoubleDouble log10_fast_fused(double x) {
     return log10_fast<DekkerProducts>(x);
 }
+double log10_rounded_fused(double x) {
+    return log10_rounded<DekkerProducts>(x);
+}
 #endif
+
+double log10_rounded_plain(double x) {
+    return log10_rounded<DekkerProducts>(x);
+}
 
 // log1p(z) for z = n 2^-61 with |z| <= 2^-8, by its series to 2^-192.
 WideFixed log1p_wide(double z) {
@@ -180,13 +203,7 @@ double correctly_rounded_log10(double x) {
     if (bits == 0 || bits >= 0x7ff0000000000000u) {  // zero, negative, infinite or NaN
         return log10_special(x);
     }
-    const DoubleDouble v = log10_double_double(x, processor_has_fma());
-    double rounded;
-    const double magnitude = v.hi < 0 ? -v.hi : v.hi;
-    if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) {
-        return rounded;
-    }
-    return log10_accurate(x);
+    return processor_has_fma() ? log10_rounded_fused(x) : log10_rounded_plain(x);
 }
 
 }  // namespace tolvane
