@@ -1,5 +1,6 @@
 #include "model/exp10.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -98,15 +99,48 @@ template <typename Products>
     return {v, power_of_two_part(red.count)};
 }
 
+// a 2^n for a normal a and n >= -1021: one product with 2^n while that is a
+// double, exact unless it overflows.
+[[gnu::always_inline]] inline double scaled_by_power_of_two(double a, int n) {
+    if (n <= 1023) [[likely]] {
+        return a * std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+    }
+    return times_power_of_two(a, n);
+}
+
+// The fast stage with its rounding test, one whole function per instruction
+// set, so that the common case makes no further call. The value lies in
+// (0.9999, 2.0002): from scale -1021 on the result is normal, and scaling the
+// rounded value by 2^scale is exact (or overflows, as it must).
+template <typename Products>
+[[gnu::always_inline]] inline double exp10_rounded(double y) {
+    const ScaledDoubleDouble v = exp10_fast<Products>(y);
+    double rounded;
+    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) [[likely]] {
+        return scaled_by_power_of_two(rounded, v.scale);
+    }
+    return exp10_accurate(y);
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
     return exp10_fast<FusedProducts>(y);
+}
+[[gnu::target("fma")]] double exp10_rounded_fused(double y) {
+    return exp10_rounded<FusedProducts>(y);
 }
 #else
 ScaledDoubleDouble exp10_fast_fused(double y) {
     return exp10_fast<DekkerProducts>(y);
 }
+double exp10_rounded_fused(double y) {
+    return exp10_rounded<DekkerProducts>(y);
+}
 #endif
+
+double exp10_rounded_plain(double y) {
+    return exp10_rounded<DekkerProducts>(y);
+}
 
 bool is_small_integer(double y) {
     return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
@@ -139,14 +173,7 @@ double correctly_rounded_exp10(double y) {
     if (is_small_integer(y)) {
         return exact_powers_of_ten[static_cast<int>(y)];
     }
-    const ScaledDoubleDouble v = exp10_double_double(y, processor_has_fma());
-    // value lies in (0.9999, 2.0002): from scale -1021 on the result is normal,
-    // and scaling the rounded value by 2^scale is exact (or overflows, as it must).
-    double rounded;
-    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) {
-        return times_power_of_two(rounded, v.scale);
-    }
-    return exp10_accurate(y);
+    return processor_has_fma() ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
 }
 
 }  // namespace tolvane
