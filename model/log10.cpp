@@ -68,8 +68,9 @@ template <typename Products>
 // double-double; z^3 (c/3 - c z/4 + ... + c z^6/9), below 2^-26.7, is in
 // double (Estrin's scheme): coefficients and eight roundings cost at most
 // 9 u of it, below 2^-76.5, so 2^-70.3 of log10(x); truncation adds 2^-78.3.
-// E log10(2).lo (|E| <= 1075) rounds by 2^-89, the table's low parts and the
-// pairs' rounding errors stay below 2^-95. Together below 2^-70.
+// E log10(2).lo (|E| <= 1075) rounds by 2^-89; the table's low parts (below
+// 2^-44, since the high parts lie on a 2^-43 grid) are within 2^-97, and the
+// low sums' roundings stay below 2^-95. Together below 2^-70.
 //
 // So the rounding test trusts 2^-68 (measured: below 2^-74).
 // The high parts of E log10(2), -log10(r') and the log1p terms are added
@@ -105,23 +106,28 @@ template <typename Products>
         return log10_near_one<Products>(r);
     }
     const double z = r.z;
+    // z c = linear.hi + linear_lo (within 2^-106 |z c|), and the quadratic
+    // term -(z / 2) z c from the same pair: an exact product plus a small one.
     const DoubleDouble linear = Products::two_product(z, c);
-    const DoubleDouble square = Products::two_product(z, z);
-    const DoubleDouble quadratic = Products::two_product(square.hi, -0.5 * c);
-    const double z2 = square.hi;
+    const double linear_lo = linear.lo + z * inverse_ln10.lo;
+    const double minus_half_z = -0.5 * z;
+    DoubleDouble quadratic = Products::two_product(minus_half_z, linear.hi);
+    quadratic.lo += minus_half_z * linear_lo;
+    const double z2 = z * z;
     const double z4 = z2 * z2;
     const double low = (c / 3 - (c / 4) * z) + z2 * (c / 5 - (c / 6) * z);
     const double high = (c / 7 - (c / 8) * z) + z2 * (c / 9);
     const double tail = (z * z2) * (low + z4 * high);
-    const double small = z * inverse_ln10.lo - 0.5 * (square.lo * c + z2 * inverse_ln10.lo) + tail;
     const DoubleDouble q = fast_two_sum(linear.hi, quadratic.hi);
 
+    // Exact: both high parts are multiples of 2^-43 below 2^9. And |s| > |q.hi|
+    // (log10(x) > 2^-6.2 against |q.hi| < 2^-9.2), so one fast sum is exact.
     const double e = r.exponent;
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
-    const DoubleDouble s = two_sum(e * log10_of_2.hi, minus_log_r.hi);
-    const DoubleDouble t = two_sum(s.hi, q.hi);
-    const double lows = (q.lo + linear.lo + quadratic.lo + small) + (e * log10_of_2.lo + minus_log_r.lo);
-    return {t.hi, t.lo + (s.lo + lows)};
+    const double s = e * log10_of_2.hi + minus_log_r.hi;
+    const DoubleDouble t = fast_two_sum(s, q.hi);
+    const double lows = (q.lo + linear_lo + quadratic.lo + tail) + (e * log10_of_2.lo + minus_log_r.lo);
+    return {t.hi, t.lo + lows};
 }
 
 // The fast stage with its rounding test, one whole function per instruction
@@ -130,8 +136,7 @@ template <typename Products>
 [[gnu::always_inline]] inline double log10_rounded(double x) {
     const DoubleDouble v = log10_fast<Products>(x);
     double rounded;
-    const double magnitude = v.hi < 0 ? -v.hi : v.hi;
-    if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) [[likely]] {
+    if (round_if_decided(v, __builtin_fabs(v.hi) * log10_fast_error_bound, rounded)) [[likely]] {
         return rounded;
     }
     return log10_accurate(x);
