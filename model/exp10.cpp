@@ -32,22 +32,44 @@ struct Reduction {
     DoubleDouble r;
 };
 
-std::int64_t nearest_integer(double v) {  // |v| < 2^51, ties to even
+// v rounded to the nearest integer (ties to even) for |v| < 2^51, both as a
+// double and as an integer read from the bits of v + 1.5 * 2^52 (whose low 52
+// bits hold it plus 2^51): no conversion on the way to the double.
+struct NearestInteger {
+    double value;
+    std::int64_t count;
+};
+
+[[gnu::always_inline]] inline NearestInteger nearest_integer(double v) {
     constexpr double shifter = 0x1.8p52;
-    return static_cast<std::int64_t>((v + shifter) - shifter);
+    const double shifted = v + shifter;
+    const std::uint64_t low_bits = std::bit_cast<std::uint64_t>(shifted) & ((std::uint64_t{1} << 52) - 1);
+    return {shifted - shifter, static_cast<std::int64_t>(low_bits) - (std::int64_t{1} << 51)};
 }
 
+// r = y - k log10(2) / 4096 with an absolute error below 2^-120, left
+// unnormalized: r.lo may exceed half an ulp of r.hi by up to 2^-75, which only
+// the absolute error of r ln(10) below has to absorb.
 template <typename Products>
 [[gnu::always_inline]] inline Reduction reduce(double y) {
-    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
-    const double kd = static_cast<double>(k);
+    const NearestInteger k = nearest_integer(y * log2_10_times_4096);
+    const double kd = k.value;
     // y and k * step agree to within a factor of 2 (or k is 0), so the first
     // difference is exact (Sterbenz); the product with the 30-bit part is exact.
     const double first = y - kd * exp10_step_parts[0];
     const DoubleDouble second = Products::two_product(kd, exp10_step_parts[1]);
     DoubleDouble r = two_sum(first, -second.hi);
     r.lo -= second.lo + kd * exp10_step_parts[2];
-    return {k, fast_two_sum(r.hi, r.lo)};
+    return {k.count, r};
+}
+
+// r ln(10), unnormalized too: an exact product of the high parts and the
+// cross terms in double, absolute error below 2^-118 for |r| <= 2^-14.7.
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble times_ln10(DoubleDouble r) {
+    DoubleDouble p = Products::two_product(r.hi, ln10.hi);
+    p.lo += r.hi * ln10.lo + r.lo * ln10.hi;
+    return p;
 }
 
 int power_of_two_part(std::int64_t k) {
@@ -90,7 +112,7 @@ WideFixed exp_wide(const WideFixed& u) {
 template <typename Products>
 [[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
     const Reduction red = reduce<Products>(y);
-    const DoubleDouble e = exp_small(multiply<Products>(red.r, ln10));
+    const DoubleDouble e = exp_small(times_ln10<Products>(red.r));
     const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
                                                   fine_powers_of_two[fine_index(red.count)]);
     // Unnormalized: the rounding test needs only the sum.
@@ -153,7 +175,7 @@ ScaledDoubleDouble exp10_double_double(double y, bool fused) {
 }
 
 double exp10_accurate(double y) {
-    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
+    const std::int64_t k = nearest_integer(y * log2_10_times_4096).count;
     const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
     const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
                             fine_powers_of_two_wide[fine_index(k)];
