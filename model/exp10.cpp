@@ -84,18 +84,6 @@ int fine_index(std::int64_t k) {
     return static_cast<int>(k & 63);
 }
 
-// exp(u) for |u| <= 2^-13.4: 1 + u in double-double, u^2/2 to u^5/120 in double
-// by Estrin's scheme (relative error below 2^-76). Left unnormalized: the
-// low part stays below 2^-52 of the high one, which is all `multiply` needs.
-[[gnu::always_inline]] inline DoubleDouble exp_small(DoubleDouble u) {
-    const double h = u.hi;
-    const double h2 = h * h;
-    const double tail = h2 * ((0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120)));
-    DoubleDouble sum = fast_two_sum(1.0, h);
-    sum.lo += u.lo + tail;
-    return sum;
-}
-
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
 WideFixed exp_wide(const WideFixed& u) {
     WideFixed one;
@@ -109,15 +97,27 @@ WideFixed exp_wide(const WideFixed& u) {
     return sum;
 }
 
+// T exp(u) for T = 2^(a/64) 2^(b/4096) and |u| <= 2^-13.4, with exp(u) =
+// (1 + u.hi) + u.lo + u.hi^2 P(u.hi), P = 1/2 + u/6 + u^2/24 + u^3/120 (the
+// first omitted term is below 2^-90). T (1 + u.hi) rounded to double-double
+// by an exact product; the rest joins the low part, the quadratic term as
+// (T.hi u.hi^2) P so that the polynomial is the last factor to wait for. All
+// terms of the low part are below 2^-27.7 T, P is within 3 u of itself and
+// the low part takes six roundings: relative error below 2^-76.
+// Unnormalized: the rounding test needs only the sum.
 template <typename Products>
 [[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
     const Reduction red = reduce<Products>(y);
-    const DoubleDouble e = exp_small(times_ln10<Products>(red.r));
+    const DoubleDouble u = times_ln10<Products>(red.r);
     const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
                                                   fine_powers_of_two[fine_index(red.count)]);
-    // Unnormalized: the rounding test needs only the sum.
-    DoubleDouble v = Products::two_product(table.hi, e.hi);
-    v.lo += table.hi * e.lo + table.lo * e.hi;
+    const double h = u.hi;
+    const double h2 = h * h;
+    const double polynomial = (0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120));
+    const DoubleDouble one_plus_h = fast_two_sum(1.0, h);
+    DoubleDouble v = Products::two_product(table.hi, one_plus_h.hi);
+    v.lo += table.lo * one_plus_h.hi + table.hi * (one_plus_h.lo + u.lo);
+    v.lo += (table.hi * h2) * polynomial;
     return {v, power_of_two_part(red.count)};
 }
 
