@@ -61,18 +61,21 @@ template <typename Products>
 // tail z^4 (-c/4 + ... + c z^5/9) is in double: below 2^-35.2 and below
 // z^3 / 4 of log1p(z) / ln(10); its coefficients and six roundings cost at
 // most 7 u of it. Truncation and tail: below 2^-74.2 + 2^-75.1 (i not 0 or
-// 255) or 2^-75.2 + 2^-76.2 (r' = 1). The low parts, each below 2^-52 of its
-// high part, add below 2^-100 of log10(x). Together below 2^-73.5.
+// 255) or 2^-75.2 + 2^-76.2 (r' = 1). The low parts (the table's below 2^-44
+// and stored within 2^-97, the others below 2^-52 of their high parts) add
+// below 2^-86 of log10(x). Together below 2^-73.5.
 //
 // Elsewhere |log10(x)| >= log10(32 / 31) > 2^-6.2. Only z and z^2 go in
-// double-double; z^3 (c/3 - c z/4 + ... + c z^6/9), below 2^-26.7, is in
-// double (Estrin's scheme): coefficients and eight roundings cost at most
-// 9 u of it, below 2^-76.5, so 2^-70.3 of log10(x); truncation adds 2^-78.3.
+// double-double (z^2 c / 2 as z / 2 times the pair z c); z^3 (c/3 - c z/4 +
+// ... + c z^6/9), below 2^-26.7, is in double (Estrin's scheme): coefficients
+// and eight roundings cost at most 9 u of it, below 2^-76.5, so 2^-70.3 of
+// log10(x); truncation adds 2^-78.3.
 // E log10(2).lo (|E| <= 1075) rounds by 2^-89; the table's low parts (below
 // 2^-44, since the high parts lie on a 2^-43 grid) are within 2^-97, and the
 // low sums' roundings stay below 2^-95. Together below 2^-70.
 //
 // So the rounding test trusts 2^-68 (measured: below 2^-74).
+//
 // The high parts of E log10(2), -log10(r') and the log1p terms are added
 // exactly; the pair is left unnormalized: the rounding test needs only its sum.
 template <typename Products>
@@ -87,7 +90,8 @@ template <typename Products>
     DoubleDouble cubic = Products::two_product(cube.hi, inverse_ln10_third.hi);
     cubic.lo += cube.hi * inverse_ln10_third.lo + cube.lo * inverse_ln10_third.hi;
     const double z2 = square.hi;
-    const double tail = (z2 * z2) * ((-c / 4 + (c / 5) * z) + z2 * ((-c / 6 + (c / 7) * z) + z2 * (-c / 8 + (c / 9) * z)));
+    const double tail =
+        (z2 * z2) * ((-c / 4 + (c / 5) * z) + z2 * ((-c / 6 + (c / 7) * z) + z2 * (-c / 8 + (c / 9) * z)));
     const DoubleDouble q = fast_two_sum(quadratic.hi, cubic.hi);
     const DoubleDouble l = fast_two_sum(linear.hi, q.hi);
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
