@@ -67,12 +67,12 @@ template <typename Products>
 //
 // Elsewhere |log10(x)| >= log10(32 / 31) > 2^-6.2. Only z and z^2 go in
 // double-double (z^2 c / 2 as z / 2 times the pair z c); z^3 (c/3 - c z/4 +
-// ... + c z^6/9), below 2^-26.7, is in double (Estrin's scheme): coefficients
-// and eight roundings cost at most 9 u of it, below 2^-76.5, so 2^-70.3 of
-// log10(x); truncation adds 2^-78.3.
+// ... + c z^6/9), below 2^-26.7, is in double (Estrin's scheme) and joins the
+// result last: coefficients, eight roundings and that sum cost at most 10 u
+// of it, below 2^-76.4, so 2^-70.2 of log10(x); truncation adds 2^-78.3.
 // E log10(2).lo (|E| <= 1075) rounds by 2^-89; the table's low parts (below
 // 2^-44, since the high parts lie on a 2^-43 grid) are within 2^-97, and the
-// low sums' roundings stay below 2^-95. Together below 2^-70.
+// other low sums' roundings stay below 2^-95. Together below 2^-70.
 //
 // So the rounding test trusts 2^-68 (measured: below 2^-74).
 //
@@ -130,8 +130,9 @@ template <typename Products>
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
     const double s = e * log10_of_2.hi + minus_log_r.hi;
     const DoubleDouble t = fast_two_sum(s, q.hi);
-    const double lows = (q.lo + linear_lo + quadratic.lo + tail) + (e * log10_of_2.lo + minus_log_r.lo);
-    return {t.hi, t.lo + lows};
+    // The tail comes last: its polynomial is the longest chain.
+    const double lows = (q.lo + linear_lo + quadratic.lo) + (e * log10_of_2.lo + minus_log_r.lo);
+    return {t.hi, (t.lo + lows) + tail};
 }
 
 // The fast stage with its rounding test, one whole function per instruction
