@@ -121,6 +121,10 @@ template <typename Products>
     return {v, power_of_two_part(red.count)};
 }
 
+bool is_small_integer(double y) {
+    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
+}
+
 // a 2^n for a normal a and n >= -1021: one product with 2^n while that is a
 // double, exact unless it overflows.
 [[gnu::always_inline]] inline double scaled_by_power_of_two(double a, int n) {
@@ -141,7 +145,9 @@ template <typename Products>
     if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) [[likely]] {
         return scaled_by_power_of_two(rounded, v.scale);
     }
-    return exp10_accurate(y);
+    // The fast stage decides 10^0 to 10^22 (exact, half an ulp from any tie);
+    // 10^23 is a tie, which the slow stage cannot settle.
+    return is_small_integer(y) ? exact_powers_of_ten[static_cast<int>(y)] : exp10_accurate(y);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -162,10 +168,6 @@ double exp10_rounded_fused(double y) {
 
 double exp10_rounded_plain(double y) {
     return exp10_rounded<DekkerProducts>(y);
-}
-
-bool is_small_integer(double y) {
-    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
 }
 
 }  // namespace
@@ -191,9 +193,6 @@ double correctly_rounded_exp10(double y) {
     }
     if ((y < 0 ? -y : y) < negligible_exponent) {
         return 1.0;
-    }
-    if (is_small_integer(y)) {
-        return exact_powers_of_ten[static_cast<int>(y)];
     }
     return processor_has_fma() ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
 }
