@@ -99,11 +99,12 @@ WideFixed exp_wide(const WideFixed& u) {
 
 // T exp(u) for T = 2^(a/64) 2^(b/4096) and |u| <= 2^-13.4, with exp(u) =
 // (1 + u.hi) + u.lo + u.hi^2 P(u.hi), P = 1/2 + u/6 + u^2/24 + u^3/120 (the
-// first omitted term is below 2^-90). T (1 + u.hi) rounded to double-double
-// by an exact product; the rest joins the low part, the quadratic term as
-// (T.hi u.hi^2) P so that the polynomial is the last factor to wait for. All
-// terms of the low part are below 2^-27.7 T, P is within 3 u of itself and
-// the low part takes six roundings: relative error below 2^-76.
+// first omitted term is below 2^-89, the left-out u.hi u.lo of u^2 / 2 below
+// 2^-79). T (1 + u.hi) rounded to double-double by an exact product; the rest
+// joins the low part, the quadratic term as (T.hi u.hi^2) P so that the
+// polynomial is the last factor to wait for. All terms of the low part are
+// below 2^-27.7 T, P is within 3 rounding units of itself and the low part
+// takes six roundings: relative error below 2^-76.
 // Unnormalized: the rounding test needs only the sum.
 template <typename Products>
 [[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
