@@ -72,12 +72,13 @@ struct FusedProducts {
     }
 };
 
-// Product of two double-doubles, relative error below 2^-102.
+// Product of two double-doubles, relative error below 2^-102, left
+// unnormalized: the low part is below 2^-51 of the high one.
 template <typename Products>
 [[gnu::always_inline]] inline DoubleDouble multiply(DoubleDouble a, DoubleDouble b) {
     DoubleDouble p = Products::two_product(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
-    return fast_two_sum(p.hi, p.lo);
+    return p;
 }
 
 // Whether this processor has the fused multiply-add instruction (set while

@@ -1,5 +1,6 @@
 #include "model/exp10.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -31,22 +32,44 @@ struct Reduction {
     DoubleDouble r;
 };
 
-std::int64_t nearest_integer(double v) {  // |v| < 2^51, ties to even
+// v rounded to the nearest integer (ties to even) for |v| < 2^51, both as a
+// double and as an integer read from the bits of v + 1.5 * 2^52 (whose low 52
+// bits hold it plus 2^51): no conversion on the way to the double.
+struct NearestInteger {
+    double value;
+    std::int64_t count;
+};
+
+[[gnu::always_inline]] inline NearestInteger nearest_integer(double v) {
     constexpr double shifter = 0x1.8p52;
-    return static_cast<std::int64_t>((v + shifter) - shifter);
+    const double shifted = v + shifter;
+    const std::uint64_t low_bits = std::bit_cast<std::uint64_t>(shifted) & ((std::uint64_t{1} << 52) - 1);
+    return {shifted - shifter, static_cast<std::int64_t>(low_bits) - (std::int64_t{1} << 51)};
 }
 
+// r = y - k log10(2) / 4096 with an absolute error below 2^-120, left
+// unnormalized: r.lo may exceed half an ulp of r.hi by up to 2^-75, which only
+// the absolute error of r ln(10) below has to absorb.
 template <typename Products>
 [[gnu::always_inline]] inline Reduction reduce(double y) {
-    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
-    const double kd = static_cast<double>(k);
+    const NearestInteger k = nearest_integer(y * log2_10_times_4096);
+    const double kd = k.value;
     // y and k * step agree to within a factor of 2 (or k is 0), so the first
     // difference is exact (Sterbenz); the product with the 30-bit part is exact.
     const double first = y - kd * exp10_step_parts[0];
     const DoubleDouble second = Products::two_product(kd, exp10_step_parts[1]);
     DoubleDouble r = two_sum(first, -second.hi);
     r.lo -= second.lo + kd * exp10_step_parts[2];
-    return {k, fast_two_sum(r.hi, r.lo)};
+    return {k.count, r};
+}
+
+// r ln(10), unnormalized too: an exact product of the high parts and the
+// cross terms in double, absolute error below 2^-118 for |r| <= 2^-14.7.
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble times_ln10(DoubleDouble r) {
+    DoubleDouble p = Products::two_product(r.hi, ln10.hi);
+    p.lo += r.hi * ln10.lo + r.lo * ln10.hi;
+    return p;
 }
 
 int power_of_two_part(std::int64_t k) {
@@ -59,18 +82,6 @@ int coarse_index(std::int64_t k) {
 
 int fine_index(std::int64_t k) {
     return static_cast<int>(k & 63);
-}
-
-// exp(u) for |u| <= 2^-13.4: 1 + u in double-double, u^2/2 to u^5/120 in double
-// by Estrin's scheme (relative error below 2^-76). Left unnormalized: the
-// low part stays below 2^-52 of the high one, which is all `multiply` needs.
-[[gnu::always_inline]] inline DoubleDouble exp_small(DoubleDouble u) {
-    const double h = u.hi;
-    const double h2 = h * h;
-    const double tail = h2 * ((0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120)));
-    DoubleDouble sum = fast_two_sum(1.0, h);
-    sum.lo += u.lo + tail;
-    return sum;
 }
 
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
@@ -86,30 +97,78 @@ WideFixed exp_wide(const WideFixed& u) {
     return sum;
 }
 
+// T exp(u) for T = 2^(a/64) 2^(b/4096) and |u| <= 2^-13.4, with exp(u) =
+// (1 + u.hi) + u.lo + u.hi^2 P(u.hi), P = 1/2 + u/6 + u^2/24 + u^3/120 (the
+// first omitted term is below 2^-89, the left-out u.hi u.lo of u^2 / 2 below
+// 2^-79). T (1 + u.hi) rounded to double-double by an exact product; the rest
+// joins the low part, the quadratic term as (T.hi u.hi^2) P so that the
+// polynomial is the last factor to wait for. All terms of the low part are
+// below 2^-27.7 T, P is within 3 rounding units of itself and the low part
+// takes six roundings: relative error below 2^-76.
+// Unnormalized: the rounding test needs only the sum.
 template <typename Products>
 [[gnu::always_inline]] inline ScaledDoubleDouble exp10_fast(double y) {
     const Reduction red = reduce<Products>(y);
-    const DoubleDouble e = exp_small(multiply<Products>(red.r, ln10));
+    const DoubleDouble u = times_ln10<Products>(red.r);
     const DoubleDouble table = multiply<Products>(coarse_powers_of_two[coarse_index(red.count)],
                                                   fine_powers_of_two[fine_index(red.count)]);
-    // Unnormalized: the rounding test needs only the sum.
-    DoubleDouble v = Products::two_product(table.hi, e.hi);
-    v.lo += table.hi * e.lo + table.lo * e.hi;
+    const double h = u.hi;
+    const double h2 = h * h;
+    const double polynomial = (0.5 + h * (1.0 / 6)) + h2 * (1.0 / 24 + h * (1.0 / 120));
+    const DoubleDouble one_plus_h = fast_two_sum(1.0, h);
+    DoubleDouble v = Products::two_product(table.hi, one_plus_h.hi);
+    v.lo += table.lo * one_plus_h.hi + table.hi * (one_plus_h.lo + u.lo);
+    v.lo += (table.hi * h2) * polynomial;
     return {v, power_of_two_part(red.count)};
+}
+
+bool is_small_integer(double y) {
+    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
+}
+
+// a 2^n for a normal a and n >= -1021: one product with 2^n while that is a
+// double, exact unless it overflows.
+[[gnu::always_inline]] inline double scaled_by_power_of_two(double a, int n) {
+    if (n <= 1023) [[likely]] {
+        return a * std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+    }
+    return times_power_of_two(a, n);
+}
+
+// The fast stage with its rounding test, one whole function per instruction
+// set, so that the common case makes no further call. The value lies in
+// (0.9999, 2.0002): from scale -1021 on the result is normal, and scaling the
+// rounded value by 2^scale is exact (or overflows, as it must).
+template <typename Products>
+[[gnu::always_inline]] inline double exp10_rounded(double y) {
+    const ScaledDoubleDouble v = exp10_fast<Products>(y);
+    double rounded;
+    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) [[likely]] {
+        return scaled_by_power_of_two(rounded, v.scale);
+    }
+    // The fast stage decides 10^0 to 10^22 (exact, half an ulp from any tie);
+    // 10^23 is a tie, which the slow stage cannot settle.
+    return is_small_integer(y) ? exact_powers_of_ten[static_cast<int>(y)] : exp10_accurate(y);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
     return exp10_fast<FusedProducts>(y);
 }
+[[gnu::target("fma")]] double exp10_rounded_fused(double y) {
+    return exp10_rounded<FusedProducts>(y);
+}
 #else
 ScaledDoubleDouble exp10_fast_fused(double y) {
     return exp10_fast<DekkerProducts>(y);
 }
+double exp10_rounded_fused(double y) {
+    return exp10_rounded<DekkerProducts>(y);
+}
 #endif
 
-bool is_small_integer(double y) {
-    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
+double exp10_rounded_plain(double y) {
+    return exp10_rounded<DekkerProducts>(y);
 }
 
 }  // namespace
@@ -119,7 +178,7 @@ ScaledDoubleDouble exp10_double_double(double y, bool fused) {
 }
 
 double exp10_accurate(double y) {
-    const std::int64_t k = nearest_integer(y * log2_10_times_4096);
+    const std::int64_t k = nearest_integer(y * log2_10_times_4096).count;
     const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
     const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
                             fine_powers_of_two_wide[fine_index(k)];
@@ -136,17 +195,7 @@ double correctly_rounded_exp10(double y) {
     if ((y < 0 ? -y : y) < negligible_exponent) {
         return 1.0;
     }
-    if (is_small_integer(y)) {
-        return exact_powers_of_ten[static_cast<int>(y)];
-    }
-    const ScaledDoubleDouble v = exp10_double_double(y, processor_has_fma());
-    // value lies in (0.9999, 2.0002): from scale -1021 on the result is normal,
-    // and scaling the rounded value by 2^scale is exact (or overflows, as it must).
-    double rounded;
-    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) {
-        return times_power_of_two(rounded, v.scale);
-    }
-    return exp10_accurate(y);
+    return processor_has_fma() ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
 }
 
 }  // namespace tolvane

@@ -48,49 +48,124 @@ template <typename Products>
     return {u.exponent + (u.index >= 128 ? 1 : 0), u.index, z};
 }
 
-// log1p(z) / ln(10) for |z| <= 2^-8 (Taylor to z^9; the first omitted term is
-// below 2^-80 |z|), with 1/ln(10) = c.hi + c.lo:
-//     z c.hi + (-z^2 / 2) c.hi   (exact products, summed exactly)
-//   + z c.lo - (z^2 / 2) c.lo + the square's low part times c.hi / 2
-//   + z^3 (c/3 - c z/4 + ... + c z^6/9)   (double, Estrin's scheme)
-// The high parts of E log10(2), -log10(r') and that sum are added exactly;
-// the low parts are small enough that adding them in double costs less than
-// 2^-80 of the result. The pair is left unnormalized: the rounding test needs
-// only its sum. Next to 1 (E = 0, r' = 1) only the log1p term remains, so a
-// result as small as 2^-54 keeps its full relative accuracy.
+// Error bounds, all relative to log10(x), with u = 2^-53 the rounding unit.
+// Both cases evaluate Taylor's series of log1p(z) / ln(10) to z^9, with exact
+// products for the leading terms and the rest in double. The first omitted
+// term, z^10 / (10 ln(10)), is below 2^-84.5 and below 2^-75.2 of
+// log1p(z) / ln(10).
+//
+// Near 1: x in [1 - 2^-5, 1 + 2^-4), so E = 0 and i < 16 or i >= 240.
+// For i = 0 or 255 (r' = 1) log10(x) is log1p(z) / ln(10) alone, as small as
+// x - 1; otherwise |log10(x)| >= log10(1 / (1 - 2^-9)) > 2^-10.3. So z, z^2
+// and z^3 go in double-double (each within 2^-100 of itself), and only the
+// tail z^4 (-c/4 + ... + c z^5/9) is in double: below 2^-35.2 and below
+// z^3 / 4 of log1p(z) / ln(10); its coefficients and six roundings cost at
+// most 7 u of it. Truncation and tail: below 2^-74.2 + 2^-75.1 (i not 0 or
+// 255) or 2^-75.2 + 2^-76.2 (r' = 1). The low parts (the table's below 2^-44
+// and stored within 2^-97, the others below 2^-52 of their high parts) add
+// below 2^-86 of log10(x). Together below 2^-73.5.
+//
+// Elsewhere |log10(x)| >= log10(32 / 31) > 2^-6.2. Only z and z^2 go in
+// double-double (z^2 c / 2 as z / 2 times the pair z c); z^3 (c/3 - c z/4 +
+// ... + c z^6/9), below 2^-26.7, is in double (Estrin's scheme) and joins the
+// result last: coefficients, eight roundings and that sum cost at most 10 u
+// of it, below 2^-76.4, so 2^-70.2 of log10(x); truncation adds 2^-78.3.
+// E log10(2).lo (|E| <= 1075) rounds by 2^-89; the table's low parts (below
+// 2^-44, since the high parts lie on a 2^-43 grid) are within 2^-97, and the
+// other low sums' roundings stay below 2^-95. Together below 2^-70.
+//
+// So the rounding test trusts 2^-68 (measured: below 2^-74).
+//
+// The high parts of E log10(2), -log10(r') and the log1p terms are added
+// exactly; the pair is left unnormalized: the rounding test needs only its sum.
 template <typename Products>
-[[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
+[[gnu::always_inline]] inline DoubleDouble log10_near_one(const Reduced& r) {
     constexpr double c = inverse_ln10.hi;
-    const Reduced r = reduce<Products>(x);
     const double z = r.z;
     const DoubleDouble linear = Products::two_product(z, c);
     const DoubleDouble square = Products::two_product(z, z);
     const DoubleDouble quadratic = Products::two_product(square.hi, -0.5 * c);
+    DoubleDouble cube = Products::two_product(square.hi, z);
+    cube.lo += square.lo * z;
+    DoubleDouble cubic = Products::two_product(cube.hi, inverse_ln10_third.hi);
+    cubic.lo += cube.hi * inverse_ln10_third.lo + cube.lo * inverse_ln10_third.hi;
     const double z2 = square.hi;
+    const double tail =
+        (z2 * z2) * ((-c / 4 + (c / 5) * z) + z2 * ((-c / 6 + (c / 7) * z) + z2 * (-c / 8 + (c / 9) * z)));
+    const DoubleDouble q = fast_two_sum(quadratic.hi, cubic.hi);
+    const DoubleDouble l = fast_two_sum(linear.hi, q.hi);
+    const DoubleDouble minus_log_r = log10_minus_logs[r.index];
+    const DoubleDouble t = two_sum(minus_log_r.hi, l.hi);
+    const double lows = ((z * inverse_ln10.lo + linear.lo) -
+                         0.5 * (square.lo * c + z2 * inverse_ln10.lo) + (quadratic.lo + cubic.lo)) +
+                        ((q.lo + l.lo) + tail) + minus_log_r.lo;
+    return {t.hi, t.lo + lows};
+}
+
+template <typename Products>
+[[gnu::always_inline]] inline DoubleDouble log10_fast(double x) {
+    constexpr double c = inverse_ln10.hi;
+    const Reduced r = reduce<Products>(x);
+    if (r.exponent == 0 && (r.index < 16 || r.index >= 240)) [[unlikely]] {
+        return log10_near_one<Products>(r);
+    }
+    const double z = r.z;
+    // z c = linear.hi + linear_lo (within 2^-106 |z c|), and the quadratic
+    // term -(z / 2) z c from the same pair: an exact product plus a small one.
+    const DoubleDouble linear = Products::two_product(z, c);
+    const double linear_lo = linear.lo + z * inverse_ln10.lo;
+    const double minus_half_z = -0.5 * z;
+    DoubleDouble quadratic = Products::two_product(minus_half_z, linear.hi);
+    quadratic.lo += minus_half_z * linear_lo;
+    const double z2 = z * z;
     const double z4 = z2 * z2;
     const double low = (c / 3 - (c / 4) * z) + z2 * (c / 5 - (c / 6) * z);
     const double high = (c / 7 - (c / 8) * z) + z2 * (c / 9);
     const double tail = (z * z2) * (low + z4 * high);
-    const double small = z * inverse_ln10.lo - 0.5 * (square.lo * c + z2 * inverse_ln10.lo) + tail;
     const DoubleDouble q = fast_two_sum(linear.hi, quadratic.hi);
 
+    // Exact: both high parts are multiples of 2^-43 below 2^9. And |s| > |q.hi|
+    // (log10(x) > 2^-6.2 against |q.hi| < 2^-9.2), so one fast sum is exact.
     const double e = r.exponent;
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
-    const DoubleDouble s = two_sum(e * log10_of_2.hi, minus_log_r.hi);
-    const DoubleDouble t = two_sum(s.hi, q.hi);
-    const double lows = (q.lo + linear.lo + quadratic.lo + small) + (e * log10_of_2.lo + minus_log_r.lo);
-    return {t.hi, t.lo + (s.lo + lows)};
+    const double s = e * log10_of_2.hi + minus_log_r.hi;
+    const DoubleDouble t = fast_two_sum(s, q.hi);
+    // The tail comes last: its polynomial is the longest chain.
+    const double lows = (q.lo + linear_lo + quadratic.lo) + (e * log10_of_2.lo + minus_log_r.lo);
+    return {t.hi, (t.lo + lows) + tail};
+}
+
+// The fast stage with its rounding test, one whole function per instruction
+// set, so that the common case makes no further call.
+template <typename Products>
+[[gnu::always_inline]] inline double log10_rounded(double x) {
+    const DoubleDouble v = log10_fast<Products>(x);
+    double rounded;
+    if (round_if_decided(v, __builtin_fabs(v.hi) * log10_fast_error_bound, rounded)) [[likely]] {
+        return rounded;
+    }
+    return log10_accurate(x);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
     return log10_fast<FusedProducts>(x);
 }
+[[gnu::target("fma")]] double log10_rounded_fused(double x) {
+    return log10_rounded<FusedProducts>(x);
+}
 #else
 DoubleDouble log10_fast_fused(double x) {
     return log10_fast<DekkerProducts>(x);
 }
+double log10_rounded_fused(double x) {
+    return log10_rounded<DekkerProducts>(x);
+}
 #endif
+
+double log10_rounded_plain(double x) {
+    return log10_rounded<DekkerProducts>(x);
+}
 
 // log1p(z) for z = n 2^-61 with |z| <= 2^-8, by its series to 2^-192.
 WideFixed log1p_wide(double z) {
@@ -138,13 +213,7 @@ double correctly_rounded_log10(double x) {
     if (bits == 0 || bits >= 0x7ff0000000000000u) {  // zero, negative, infinite or NaN
         return log10_special(x);
     }
-    const DoubleDouble v = log10_double_double(x, processor_has_fma());
-    double rounded;
-    const double magnitude = v.hi < 0 ? -v.hi : v.hi;
-    if (round_if_decided(v, magnitude * log10_fast_error_bound, rounded)) {
-        return rounded;
-    }
-    return log10_accurate(x);
+    return processor_has_fma() ? log10_rounded_fused(x) : log10_rounded_plain(x);
 }
 
 }  // namespace tolvane

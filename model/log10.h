@@ -14,7 +14,7 @@ double correctly_rounded_log10(double x);
 // `log10_fast_error_bound`; `fused` (only where processor_has_fma()) uses the
 // processor's fused multiply-add for the exact products, same bits either way.
 DoubleDouble log10_double_double(double x, bool fused = processor_has_fma());
-inline constexpr double log10_fast_error_bound = 0x1p-64;
+inline constexpr double log10_fast_error_bound = 0x1p-68;
 // The slow stage: 192-bit fixed point, rounded once.
 double log10_accurate(double x);
 

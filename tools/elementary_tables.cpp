@@ -73,6 +73,18 @@ std::string wide_fixed(const mpfr_t v) {
     return out;
 }
 
+// hi + lo with hi rounded to nearest on the multiples of 2^-`grid_bits`, lo to 53 bits.
+std::string double_double_on_grid(const mpfr_t v, int grid_bits) {
+    Big on_grid;
+    mpfr_mul_2si(on_grid.v, v, grid_bits, MPFR_RNDN);
+    mpfr_rint(on_grid.v, on_grid.v, MPFR_RNDN);
+    mpfr_div_2si(on_grid.v, on_grid.v, grid_bits, MPFR_RNDN);
+    const double hi = mpfr_get_d(on_grid.v, MPFR_RNDN);
+    Big rest;
+    mpfr_sub_d(rest.v, v, hi, MPFR_RNDN);
+    return "{" + hex(hi) + ", " + hex(mpfr_get_d(rest.v, MPFR_RNDN)) + "}";
+}
+
 void constant(const char* type, const char* name, const std::string& value, const char* comment) {
     std::printf("// %s\ninline constexpr %s %s = %s;\n", comment, type, name, value.c_str());
 }
@@ -89,6 +101,8 @@ void print_log10_table() {
         "// Entries from 128 on belong to the next exponent: their `log10_minus_logs` is\n"
         "// -log10(2 r). The first and last entries (r = 1 and r = 1/2) add nothing, so\n"
         "// arguments next to 1 keep their full relative accuracy.\n"
+        "// The high parts of `log10_minus_logs` are multiples of 2^-43, like every\n"
+        "// multiple of log10_of_2.hi, so E log10_of_2.hi + hi is exact for any exponent E.\n"
         "// The fast and the slow stage read separate arrays, so the fast one's stay small.\n");
     std::string reciprocals = "inline constexpr double log10_reciprocals[256] = {\n";
     std::string minus_logs = "inline constexpr DoubleDouble log10_minus_logs[256] = {\n";
@@ -119,7 +133,7 @@ void print_log10_table() {
         mpfr_log10(minus_log.v, minus_log.v, MPFR_RNDN);
         mpfr_neg(minus_log.v, minus_log.v, MPFR_RNDN);
         reciprocals += "    " + hex(r) + ",\n";
-        minus_logs += "    " + double_double(minus_log.v) + ",\n";
+        minus_logs += "    " + double_double_on_grid(minus_log.v, 43) + ",\n";
         minus_logs_wide += "    " + wide_fixed(minus_log.v) + ",\n";
     }
     std::printf("%s};\n%s};\n%s};\n\n", reciprocals.c_str(), minus_logs.c_str(), minus_logs_wide.c_str());
@@ -179,6 +193,9 @@ int main() {
     mpfr_ui_div(inverse.v, 1, v.v, MPFR_RNDN);
     constant("DoubleDouble", "inverse_ln10", double_double(inverse.v), "1 / ln(10)");
     constant("WideFixed", "inverse_ln10_wide", wide_fixed(inverse.v), "1 / ln(10)");
+    mpfr_div_ui(inverse.v, inverse.v, 3, MPFR_RNDN);
+    constant("DoubleDouble", "inverse_ln10_third", double_double(inverse.v),
+             "1 / (3 ln(10)), the cubic coefficient of log1p(z) / ln(10)");
     mpfr_set_ui(v.v, 10, MPFR_RNDN);
     mpfr_log2(v.v, v.v, MPFR_RNDN);
     mpfr_mul_ui(v.v, v.v, 4096, MPFR_RNDN);
