@@ -89,19 +89,19 @@ TEST(BigUnsignedDeathTest, ACarryOutOfTheTopLimbStopsTheProgram) {
             BigUnsigned a = all_limbs_full();
             big_add_small(a, 1);
         },
-        "big_unsigned\\.cpp:[0-9]+: internal error: carry == 0");
+        "big_unsigned\\.cpp:.*: internal error: carry == 0");
     EXPECT_DEATH(
         {
             BigUnsigned a = all_limbs_full();
             big_multiply_small(a, 10);
         },
-        "big_unsigned\\.cpp:[0-9]+: internal error: a\\.size < BigUnsigned::max_limbs");
+        "big_unsigned\\.cpp:.*: internal error: a\\.size < BigUnsigned::max_limbs");
     EXPECT_DEATH(
         {
             BigUnsigned a = big_from(1);
             big_shift_left(a, BigUnsigned::max_bits);
         },
-        "big_unsigned\\.cpp:[0-9]+: internal error: bits <= BigUnsigned::max_bits - bit_length");
+        "big_unsigned\\.cpp:.*: internal error: bits <= BigUnsigned::max_bits - bit_length");
 }
 
 TEST(BigUnsigned, OperationsUpToTheTopBitAreKept) {
@@ -118,7 +118,7 @@ TEST(BigUnsigned, OperationsUpToTheTopBitAreKept) {
 TEST(ExactScalingDeathTest, AScaleBeyondTheExactRangeStopsTheProgram) {
     char digits[scaled_digits_capacity];
     EXPECT_DEATH(scale_round_digits(binary_magnitude(1.0f), max_exact_scale + 1, digits),
-                 "exact_scaling\\.cpp:[0-9]+: internal error");
+                 "exact_scaling\\.cpp:.*: internal error");
 }
 
 }  // namespace

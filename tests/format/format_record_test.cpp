@@ -65,11 +65,11 @@ TEST(FormatRecordDeathTest, ValuesThatDoNotMatchTheListStopTheProgram) {
     const std::vector<FieldValue> wrong_kind = {std::int32_t{5}, std::int32_t{5}};
     const std::vector<FieldValue> text_for_integer = {1.5f, std::string_view("5")};
     const std::vector<FieldValue> one_too_many = {1.5f, std::int32_t{5}, std::int32_t{6}};
-    EXPECT_DEATH(format_record(list, missing), "format_record\\.cpp:[0-9]+: internal error: value != nullptr");
-    EXPECT_DEATH(format_record(list, wrong_kind), "format_record\\.cpp:[0-9]+: internal error: f != nullptr");
-    EXPECT_DEATH(format_record(list, text_for_integer), "format_record\\.cpp:[0-9]+: internal error: i != nullptr");
+    EXPECT_DEATH(format_record(list, missing), "format_record\\.cpp:.*: internal error: value != nullptr");
+    EXPECT_DEATH(format_record(list, wrong_kind), "format_record\\.cpp:.*: internal error: f != nullptr");
+    EXPECT_DEATH(format_record(list, text_for_integer), "format_record\\.cpp:.*: internal error: i != nullptr");
     EXPECT_DEATH(format_record(list, one_too_many),
-                 "format_record\\.cpp:[0-9]+: internal error: next_value == values\\.size\\(\\)");
+                 "format_record\\.cpp:.*: internal error: next_value == values\\.size\\(\\)");
     constexpr std::array<EditDescriptor, 1> text_list = {A(1)};
     EXPECT_DEATH(format_record(text_list, std::vector<FieldValue>{2.0f}), "internal error: s != nullptr");
     const std::vector<FieldValue> matching = {1.5f, std::int32_t{5}};
