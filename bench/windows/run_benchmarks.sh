@@ -14,16 +14,16 @@ benchmarks=$build/bench/windows
 # The programs' own paths as Windows sees them (drive Z: is the root).
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 
+# The shipped program is stripped (CPack); the build's copy carries debug
+# information. Start-up is timed on the program as shipped.
+shipped=$benchmarks/tolvane3-shipped.exe
+x86_64-w64-mingw32-strip -o "$shipped" "$program"
+
 "$session" "$prefix" start
 trap '"$session" "$prefix" stop' EXIT
 
 "$session" "$prefix" run "$benchmarks/press_file_bench.exe"
 "$session" "$prefix" run "$benchmarks/startup_bench.exe" \
-    "$(windows_path "$program")" "$(windows_path "$benchmarks/startup_reference.exe")"
-
-# The shipped program is stripped (CPack), the build's copy carries debug information.
-stripped=$benchmarks/tolvane3-stripped.exe
-x86_64-w64-mingw32-strip -o "$stripped" "$program"
-echo "tolvane3.exe: $(stat -c %s "$stripped") bytes stripped, as shipped" \
-     "($(stat -c %s "$program") bytes with debug information);" \
-     "startup_reference.exe: $(stat -c %s "$benchmarks/startup_reference.exe") bytes"
+    "$(windows_path "$shipped")" "$(windows_path "$benchmarks/startup_reference.exe")"
+echo "tolvane3.exe: $(stat -c %s "$shipped") bytes as shipped" \
+     "($(stat -c %s "$program") bytes with debug information)"

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t pairs = 15;
+constexpr std::size_t pairs = 25;
 constexpr double goal = 1.2;
 constexpr DWORD wait_limit_ms = 60000;
 
