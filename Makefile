@@ -1,5 +1,5 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows windows-package exhaustive bench install uninstall package clean
+.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows bench-windows windows-package exhaustive bench install uninstall package clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
@@ -43,6 +43,11 @@ test-fuzz:
 windows: deps
 	cmake -S . -B build-windows $(WINDOWS_CMAKE_FLAGS)
 	cmake --build build-windows
+
+# The Windows benchmarks (bench/windows/) under Wine, in a prefix of their own.
+bench-windows: windows
+	cmake --build build-windows --target windows_benchmarks
+	bench/windows/run_benchmarks.sh build-windows
 
 # tolvane3-2.3.0-win64.zip in build-windows/: the .exe and a short read-me.
 windows-package: windows

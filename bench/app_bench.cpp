@@ -67,7 +67,8 @@ PressRecords records_of_one_press() {
     DialogRecord record = filled_record();
     press(state, record);
     close_file(run_trace_unit);
-    PressRecords records{records_in_file("bench_report.txt"), records_in_file("fort.24")};
+    PressRecords records{bench_support::records_in_file("bench_report.txt"),
+                         bench_support::records_in_file("fort.24")};
     fs::remove("bench_report.txt");
     return records;
 }

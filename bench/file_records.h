@@ -3,26 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-// The records of a text file, each with its CR LF, as they were written:
-// what the floor benchmarks write again.
-inline std::vector<std::string> records_in_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> records;
-    for (std::size_t start = 0; start < bytes.size();) {
-        const std::size_t end = bytes.find("\r\n", start) + 2;
-        records.push_back(bytes.substr(start, end - start));
-        start = end;
-    }
-    return records;
-}
+#include "bench/press_file_work.h"
 
 // One write call per record on a descriptor that is already open.
 inline void write_records(int fd, const std::vector<std::string>& records) {

@@ -7,19 +7,13 @@
 // always runs on the caches the other has just warmed.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <vector>
 
-namespace bench_support {
+#include "bench/median.h"
 
-inline double median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
+namespace bench_support {
 
 template <class Batch>
 double seconds_of(Batch& batch) {

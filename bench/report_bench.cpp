@@ -15,13 +15,15 @@
 
 #include "bench/file_records.h"
 #include "bench/paired_ratio.h"
+#include "bench/press_file_work.h"
 #include "report/report_writer.h"
 
 namespace {
 
 using namespace tolvane;
 
-const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
+using bench_support::accepted_press;
+const ScreeningInputs& inputs = bench_support::press_inputs;
 
 struct BenchDir {
     BenchDir() {
@@ -37,20 +39,12 @@ BenchDir& bench_dir() {
     return dir;
 }
 
-void accepted_press(const FieldText& name, const ScreeningResult& result) {
-    TextRecordFile report;
-    open_append(report, report_unit, name);
-    write_banner(report);
-    write_run_block(report, field_text_from("compound A"), inputs, result);
-    close_file(report_unit);
-}
-
 // The records of one press, each with its line end, as the press writes them.
 std::vector<std::string> records_of_one_press() {
     const std::string path = bench_dir().path + "/sample.txt";
     std::filesystem::remove(path);
     accepted_press(field_text_from(path), compute_screening(inputs));
-    return records_in_file(path);
+    return bench_support::records_in_file(path);
 }
 
 constexpr std::size_t presses_per_batch = 20;
