@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "bench/paired_ratio.h"
+#include "bench/median.h"
 
 namespace {
 

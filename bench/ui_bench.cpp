@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/paired_ratio.h"
+#include "bench/median.h"
 
 extern char** environ;
 
