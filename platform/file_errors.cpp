@@ -26,15 +26,7 @@ namespace tolvane {
 // write to a file opened for reading only is refused by the caller with 47
 // before any write call.
 int file_error_number(FileStep step, int errno_value) {
-    switch (step) {
-        case FileStep::lock:
-        case FileStep::position:
-            return error_open_failure;
-        case FileStep::write:
-            return error_during_write;
-        case FileStep::open:
-            break;
-    }
+    if (const int by_step = error_number_of_step(step); by_step != 0) return by_step;
     switch (errno_value) {
         case EACCES:
         case EPERM:

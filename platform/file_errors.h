@@ -20,6 +20,22 @@ enum class FileStep {
     write,  // writing a record, or cutting the file off behind it
 };
 
+// Past the open the step alone decides, on every platform: a refused lock or
+// move to the end is an open failure, a refused write or cut-off a write
+// error. 0 for the open, whose number depends on the system's code.
+constexpr int error_number_of_step(FileStep step) {
+    switch (step) {
+        case FileStep::lock:
+        case FileStep::position:
+            return error_open_failure;
+        case FileStep::write:
+            return error_during_write;
+        case FileStep::open:
+            break;
+    }
+    return 0;
+}
+
 // The one table from the system's error code (errno on POSIX, GetLastError's
 // value on Windows) to our error number; see file_errors.cpp and
 // win32/file_errors.cpp.

@@ -36,15 +36,7 @@ constexpr Refusal open_refusals[] = {
 }  // namespace
 
 int file_error_number(FileStep step, int system_error) {
-    switch (step) {
-        case FileStep::lock:
-        case FileStep::position:
-            return error_open_failure;
-        case FileStep::write:
-            return error_during_write;
-        case FileStep::open:
-            break;
-    }
+    if (const int by_step = error_number_of_step(step); by_step != 0) return by_step;
     for (const Refusal& refusal : open_refusals) {
         if (refusal.code == static_cast<DWORD>(system_error)) return refusal.error_number;
     }
