@@ -4,6 +4,7 @@
 #include <array>
 
 #include "format/format_record.h"
+#include "format/edit_descriptor.h"
 
 namespace tolvane {
 

@@ -1,6 +1,9 @@
 #include "app/dialog_record.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <utility>
 
 namespace tolvane {
 namespace {

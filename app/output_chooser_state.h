@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <cstddef>
 
 #include "app/dialog_record.h"
 #include "input/field_text.h"

@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "app/concentration_text.h"
 #include "app/control_ids.h"
 #include "report/report_writer.h"
+#include "app/screen_fields.h"
 
 namespace tolvane {
 namespace {

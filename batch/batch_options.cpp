@@ -3,6 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <CLI/App.hpp>
+#include <CLI/Error.hpp>
+#include <CLI/Option.hpp>
+#include <stdexcept>
+#include <string>
 
 namespace tolvane {
 

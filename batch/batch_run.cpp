@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <span>
 
 #include "app/program_files.h"
 #include "app/screen_fields.h"
@@ -22,6 +23,8 @@
 #include "platform/files.h"
 #include "report/report_writer.h"
 #include "report/text_record_file.h"
+#include "input/field_text.h"
+#include "model/screening.h"
 
 namespace tolvane {
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <cstdio>
 
 namespace tolvane {
 

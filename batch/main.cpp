@@ -1,5 +1,6 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
+#include <optional>
 
 int main(int argc, char** argv) {
     const tolvane::ParsedCommandLine parsed = tolvane::parse_command_line(argc, argv);

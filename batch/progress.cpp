@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <compare>
 
 namespace tolvane {
 

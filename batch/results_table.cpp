@@ -1,6 +1,9 @@
 #include "batch/results_table.h"
 
 #include <charconv>
+#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "app/concentration_text.h"
 

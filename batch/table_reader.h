@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include <string_view>
 
 namespace tolvane {
 

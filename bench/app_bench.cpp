@@ -11,11 +11,19 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <chrono>
+#include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/control_ids.h"
 #include "app/run_command.h"
 #include "bench/file_records.h"
 #include "bench/paired_ratio.h"
+#include "app/dialog_record.h"
+#include "bench/press_file_work.h"
+#include "input/field_text.h"
+#include "report/text_record_file.h"
 
 namespace {
 

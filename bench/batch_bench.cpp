@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <map>
 
 #include "batch/batch_run.h"
 #include "bench/median.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <QObject>
 
 namespace tolvane::bench {
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 #include <vector>
+#include <algorithm>
 
 #include "paired_ratio.h"
 #include "format/render.h"

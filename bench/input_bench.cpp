@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "paired_ratio.h"
 #include "input/field_text.h"

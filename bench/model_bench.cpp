@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <vector>
+#include <map>
 
 #include "model/exp10.h"
 #include "model/log10.h"

@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <cstddef>
 
 #include "bench/file_records.h"
 #include "bench/paired_ratio.h"
 #include "bench/press_file_work.h"
 #include "report/report_writer.h"
+#include "input/field_text.h"
+#include "model/screening.h"
 
 namespace {
 

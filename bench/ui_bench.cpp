@@ -18,6 +18,7 @@
 #include <ctime>
 #include <string>
 #include <vector>
+#include <map>
 
 #include "bench/median.h"
 

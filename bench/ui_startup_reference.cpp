@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFont>
+#include <QString>
+#include <QWidget>
 
 #include "bench/first_show_probe.h"
 

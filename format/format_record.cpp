@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdint>
+#include <string_view>
+#include <variant>
 
 #include "format/invariant_check.h"
 #include "format/render.h"

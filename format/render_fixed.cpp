@@ -1,5 +1,7 @@
 #include <cmath>
 #include <cstring>
+#include <cstdint>
+#include <string>
 
 #include "format/decimal_digits.h"
 #include "format/exact_scaling.h"

@@ -1,6 +1,9 @@
 #include "format/decimal_digits.h"
 #include "format/field_layout.h"
 #include "format/render.h"
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace tolvane {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 
 #include "input/decimal_powers.h"
 #include "input/field_text.h"

@@ -1,6 +1,7 @@
 #include "input/number_token.h"
 
 #include "input/number_characters.h"
+#include <cstddef>
 
 namespace tolvane {
 

@@ -1,3 +1,5 @@
+#include "model/no_contraction.h"
+
 #include "model/double_double.h"
 
 namespace tolvane {

@@ -3,14 +3,12 @@
 // Exact building blocks of double-double arithmetic (a value carried as the
 // unevaluated sum hi + lo of two doubles), from the four IEEE basic operations
 // alone. They need every operation rounded once to double: no x87 excess
-// precision and no contraction of a * b + c into a fused multiply-add (the
-// model is compiled with -ffp-contract=off).
+// precision and no contraction of a * b + c into a fused multiply-add
+// (model/strict_arithmetic.h refuses the builds that cannot give that).
 
-#include <cfloat>
+#include "model/strict_arithmetic.h"
 
 namespace tolvane {
-
-static_assert(FLT_EVAL_METHOD == 0, "double-double arithmetic needs operations rounded to double");
 
 struct DoubleDouble {
     double hi = 0.0;
@@ -35,7 +33,9 @@ struct DoubleDouble {
 // |a| must stay below 2^995 so that the scaled copy cannot overflow.
 [[gnu::always_inline]] inline DoubleDouble split(double a) {
     constexpr double veltkamp = 134217729.0;  // 2^27 + 1
-    const double scaled = veltkamp * a;
+    // Fused into the two subtractions, the product would leave hi with more
+    // than 26 bits and the split (and every product built on it) wrong.
+    const double scaled = rounded_apart(veltkamp * a);
     const double hi = scaled - (scaled - a);
     return {hi, a - hi};
 }

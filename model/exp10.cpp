@@ -1,3 +1,5 @@
+#include "model/no_contraction.h"
+
 #include "model/exp10.h"
 
 #include <bit>
@@ -185,7 +187,7 @@ double exp10_accurate(double y) {
     return to_double_scaled(value, power_of_two_part(k));
 }
 
-double correctly_rounded_exp10(double y) {
+double correctly_rounded_exp10_with(double y, bool fused) {
     if (!(y < overflow_limit)) {  // NaN, +inf and every overflow
         return y != y ? y + y : std::numeric_limits<double>::infinity();
     }
@@ -195,7 +197,11 @@ double correctly_rounded_exp10(double y) {
     if ((y < 0 ? -y : y) < negligible_exponent) {
         return 1.0;
     }
-    return processor_has_fma() ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
+    return fused ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
+}
+
+double correctly_rounded_exp10(double y) {
+    return correctly_rounded_exp10_with(y, processor_has_fma());
 }
 
 }  // namespace tolvane

@@ -9,6 +9,9 @@ namespace tolvane {
 // the tie rounded to even, subnormal results round once, overflow gives +inf,
 // 10^-inf is +0 and NaN stays NaN.
 double correctly_rounded_exp10(double y);
+// The same on one path of products, for the tests: `fused` only where
+// processor_has_fma(); the same bits either way.
+double correctly_rounded_exp10_with(double y, bool fused);
 
 // The two stages, exposed for the tests. Both take y with 2^-56 <= |y| and
 // -324 <= y < 309. The fast stage gives 10^y = value * 2^scale with value in

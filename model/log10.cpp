@@ -1,3 +1,5 @@
+#include "model/no_contraction.h"
+
 #include "model/log10.h"
 
 #include <bit>
@@ -208,12 +210,16 @@ double log10_accurate(double x) {
     return to_double_scaled(sum, 0);
 }
 
-double correctly_rounded_log10(double x) {
+double correctly_rounded_log10_with(double x, bool fused) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
     if (bits == 0 || bits >= 0x7ff0000000000000u) {  // zero, negative, infinite or NaN
         return log10_special(x);
     }
-    return processor_has_fma() ? log10_rounded_fused(x) : log10_rounded_plain(x);
+    return fused ? log10_rounded_fused(x) : log10_rounded_plain(x);
+}
+
+double correctly_rounded_log10(double x) {
+    return correctly_rounded_log10_with(x, processor_has_fma());
 }
 
 }  // namespace tolvane

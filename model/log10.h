@@ -8,6 +8,9 @@ namespace tolvane {
 // same bits on every machine and with every C library. log10(+-0) is -inf,
 // a negative argument gives NaN, log10(+inf) is +inf, NaN stays NaN.
 double correctly_rounded_log10(double x);
+// The same on one path of products, for the tests: `fused` only where
+// processor_has_fma(); the same bits either way.
+double correctly_rounded_log10_with(double x, bool fused);
 
 // The two stages, exposed for the tests. Both take a finite x > 0.
 // The fast stage: log10(x) in double-double with a relative error below

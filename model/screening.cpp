@@ -1,3 +1,5 @@
+#include "model/no_contraction.h"
+
 #include "model/screening.h"
 
 #include "model/exp10.h"

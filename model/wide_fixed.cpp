@@ -1,3 +1,5 @@
+#include "model/no_contraction.h"
+
 #include "model/wide_fixed.h"
 
 #include <bit>

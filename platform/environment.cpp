@@ -1,6 +1,7 @@
 #include "platform/environment.h"
 
 #include <unistd.h>
+#include <cstddef>
 
 namespace tolvane {
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <cstdint>
 
 #include "platform/process_end.h"
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cerrno>
+#include <cstddef>
 
 #include "platform/codepage.h"
 #include "platform/file_errors.h"

@@ -1,6 +1,7 @@
 #include "platform/process_end.h"
 
 #include <unistd.h>
+#include <cstddef>
 
 namespace tolvane {
 

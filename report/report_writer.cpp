@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <cstddef>
+#include <span>
 
 #include "format/edit_descriptor.h"
 #include "platform/clock.h"

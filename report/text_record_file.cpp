@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 #include <vector>
+#include <optional>
 
 #include "format/format_record.h"
 #include "format/render.h"

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <cstddef>
 
 #include "format/edit_descriptor.h"
 #include "input/field_text.h"

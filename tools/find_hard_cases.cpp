@@ -14,9 +14,12 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
+#include <memory>
+#include <utility>
 
 #include "model/exp10.h"
 #include "model/log10.h"
+#include "model/double_double.h"
 
 namespace {
 

@@ -4,10 +4,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "ui/dialog_layer.h"
 #include "ui/dialog_window.h"
+#include "app/dialog_record.h"
+#include "platform/qt/message_loop.h"
+#include "ui/dialog_template.h"
 
 namespace tolvane {
 namespace {

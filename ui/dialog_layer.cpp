@@ -1,8 +1,13 @@
 #include "ui/dialog_layer.h"
 
 #include <memory>
+#include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/dialog_window.h"
+#include "app/dialog_view.h"
 
 namespace tolvane {
 namespace {

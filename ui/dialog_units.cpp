@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <QString>
+#include <string>
 
 namespace tolvane {
 namespace {

@@ -7,6 +7,11 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <iterator>
+#include <QEvent>
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <memory>
 
 #include "app/control_ids.h"
 #include "platform/qt/qt_text.h"

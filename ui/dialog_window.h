@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <QWidget>
 
 #include "app/dialog_record.h"
 #include "ui/dialog_template.h"
 #include "ui/dialog_units.h"
+#include "app/dialog_view.h"
 
 class QCloseEvent;
 

@@ -1,6 +1,8 @@
 #include "ui/first_line_of_insert.h"
 
 #include <algorithm>
+#include <QChar>
+#include <QStringView>
 
 namespace tolvane {
 

@@ -1,6 +1,7 @@
 #include "ui/guidance.h"
 
 #include "platform/qt/message_box.h"
+#include "app/guidance_text.h"
 
 namespace tolvane {
 

@@ -1,5 +1,6 @@
 #include "ui/command_line.h"
 #include "ui/program_main.h"
+#include <optional>
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that a shell without a display can ask.

@@ -3,6 +3,8 @@
 #include "app/control_ids.h"
 #include "platform/qt/save_file_chooser.h"
 #include "ui/program_entry.h"
+#include <array>
+#include <cstdint>
 
 namespace tolvane {
 

@@ -8,6 +8,7 @@
 #include "ui/dialog_layer.h"
 #include "ui/guidance.h"
 #include "ui/output_chooser.h"
+#include "app/output_chooser_state.h"
 
 namespace tolvane {
 namespace {

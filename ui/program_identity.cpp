@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QString>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "ui/resources/tolvane3_icon.xpm"
 

@@ -7,6 +7,7 @@
 #include "platform/qt/runtime_folder.h"
 #include "ui/program_entry.h"
 #include "ui/program_identity.h"
+#include "platform/qt/show_command.h"
 
 namespace tolvane {
 

@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
+#include <QFontMetrics>
+#include <QRect>
+#include <QString>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/wait_for_box.h"

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace tolvane {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_text.h"
 
 #include <QByteArray>
+#include <cstddef>
 
 #include "platform/codepage.h"
 

@@ -14,6 +14,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/wait_for_box.h"

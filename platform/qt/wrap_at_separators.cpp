@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <QChar>
+#include <QList>
 
 namespace tolvane {
 namespace {

@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <chrono>
+#include <initializer_list>
+#include <ostream>
 
 #include "app/control_ids.h"
 #include "platform/clock.h"

@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <string>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/batch/batch_test_support.h"

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <cstdlib>
+#include <string_view>
 
 #include "batch/progress.h"
 #include "tests/platform/child_process.h"

@@ -6,6 +6,10 @@
 
 #include <string>
 #include <vector>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <string_view>
 
 #include "app/control_ids.h"
 #include "app/run_command.h"
@@ -16,6 +20,9 @@
 #include "tests/batch/batch_test_support.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/test_files.h"
+#include "app/dialog_record.h"
+#include "model/screening.h"
+#include "report/text_record_file.h"
 
 namespace tolvane {
 namespace {

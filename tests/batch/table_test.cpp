@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "tests/batch/batch_test_support.h"
 

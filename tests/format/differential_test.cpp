@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <initializer_list>
 
 #include "format/render.h"
 #include "tests/format/reference_format.h"

@@ -7,6 +7,9 @@
 #include <bit>
 #include <string>
 #include <vector>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 #include "format/big_unsigned.h"
 #include "format/exact_scaling.h"

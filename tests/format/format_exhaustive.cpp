@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <initializer_list>
+#include <iterator>
 
 #include "format/render.h"
 #include "tests/format/reference_format.h"

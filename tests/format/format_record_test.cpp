@@ -4,9 +4,13 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <cstdint>
+#include <string_view>
+#include <variant>
 
 #include "format/format_record.h"
 #include "format/invariant_check.h"
+#include "format/edit_descriptor.h"
 
 namespace tolvane {
 namespace {

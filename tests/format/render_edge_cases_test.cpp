@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <iterator>
 
 #include "format/render.h"
 

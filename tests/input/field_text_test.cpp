@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <initializer_list>
 
 namespace tolvane {
 namespace {

@@ -14,9 +14,15 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <algorithm>
+#include <initializer_list>
+#include <ios>
+#include <optional>
+#include <string_view>
 
 #include "read_test_support.h"
 #include "reference_number_token.h"
+#include "input/field_text.h"
 
 namespace tolvane {
 namespace {

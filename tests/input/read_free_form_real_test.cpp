@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <ios>
 
 #include "input/decimal_powers.h"
 #include "read_test_support.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "read_test_support.h"
+#include "input/read_free_form_real.h"
 
 namespace tolvane {
 namespace {

@@ -11,12 +11,15 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <initializer_list>
+#include <ios>
 
 #include "model/exp10.h"
 #include "model/log10.h"
 #include "tests/model/hard_cases.h"
 #include "tests/model/model_arguments.h"
 #include "tests/model/reference_functions.h"
+#include "model/double_double.h"
 
 namespace tolvane {
 namespace {

@@ -8,11 +8,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <initializer_list>
+#include <ios>
+#include <string>
 
 #include "model/exp10.h"
 #include "model/log10.h"
 #include "tests/model/hard_cases.h"
 #include "tests/model/model_arguments.h"
+#include "model/double_double.h"
 
 namespace tolvane {
 namespace {
@@ -159,6 +163,34 @@ TEST(ModelFunctions, FusedAndDekkerProductsGiveTheSameBits) {
                 ADD_FAILURE() << std::hexfloat << family.name << " at " << a;
             }
         });
+    }
+}
+
+// Each path of products carried through to the rounded result, rounding test
+// and slow stage included: the plain path is what a processor without the
+// fused multiply-add runs, and the digests above see only this processor's.
+TEST(ModelFunctions, BothProductPathsRoundToTheSameResults) {
+    for (const bool fused : {false, true}) {
+        if (fused && !processor_has_fma()) {
+            continue;
+        }
+        for (const ArgumentFamily& family : model_argument_families) {
+            int differences = 0;
+            for_each_argument(family, 200000, [&](double a) {
+                const double path = family.power_of_ten ? correctly_rounded_exp10_with(a, fused)
+                                                        : correctly_rounded_log10_with(a, fused);
+                const double usual = family.power_of_ten ? correctly_rounded_exp10(a) : correctly_rounded_log10(a);
+                if (!same_double(path, usual) && ++differences <= 10) {
+                    ADD_FAILURE() << family.name << (fused ? ", fused" : ", plain") << " at " << std::hexfloat << a;
+                }
+            });
+        }
+    }
+    for (const HardCase& row : hard_log10_cases) {
+        EXPECT_TRUE(same_double(correctly_rounded_log10_with(row.argument, false), row.expected));
+    }
+    for (const HardCase& row : hard_exp10_cases) {
+        EXPECT_TRUE(same_double(correctly_rounded_exp10_with(row.argument, false), row.expected));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <ios>
+#include <string>
 
 namespace tolvane {
 namespace {

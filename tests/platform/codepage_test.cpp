@@ -1,6 +1,8 @@
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
+#include <cstddef>
+#include <iterator>
 
 namespace tolvane {
 namespace {

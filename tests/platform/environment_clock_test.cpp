@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/environment.h"

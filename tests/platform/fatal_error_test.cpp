@@ -1,6 +1,7 @@
 #include "platform/fatal_error.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "tests/platform/child_process.h"

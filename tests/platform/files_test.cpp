@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstddef>
 
 #include "platform/file_errors.h"
 #include "tests/platform/child_process.h"

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "tests/report/worked_report.h"

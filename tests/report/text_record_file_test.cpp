@@ -7,6 +7,9 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <filesystem>
 
 #include "platform/file_errors.h"
 #include "platform/files.h"

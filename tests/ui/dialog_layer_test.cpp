@@ -9,9 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/control_ids.h"
 #include "ui/dialog_window.h"
+#include "app/dialog_view.h"
 
 namespace tolvane {
 namespace {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 
 #include "app/control_ids.h"
 #include "app/dialog_record.h"

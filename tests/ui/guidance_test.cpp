@@ -9,10 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <QAbstractButton>
+#include <QFontMetrics>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/dialog_window.h"
 
 namespace tolvane {
 namespace {

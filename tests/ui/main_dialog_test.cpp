@@ -17,11 +17,35 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontInfo>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/program_entry.h"
+#include "app/dialog_record.h"
+#include "input/field_text.h"
+#include "platform/qt/show_command.h"
+#include "ui/dialog_template.h"
+#include "ui/dialog_window.h"
 
 namespace tolvane {
 namespace {

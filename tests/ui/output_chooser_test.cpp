@@ -14,9 +14,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFontMetrics>
+#include <QIODevice>
+#include <QIODeviceBase>
+#include <QList>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "app/control_ids.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/dialog_window.h"
 
 namespace tolvane {
 namespace {

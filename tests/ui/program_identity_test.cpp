@@ -12,6 +12,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <QByteArray>
+#include <QIODevice>
+#include <QIODeviceBase>
+#include <QList>
+#include <QRgb>
+#include <QSize>
+#include <QString>
 
 namespace tolvane {
 namespace {

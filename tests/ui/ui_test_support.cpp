@@ -5,9 +5,16 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <QChar>
+#include <QCoreApplication>
+#include <QEvent>
+#include <memory>
+#include <string_view>
 
 #include "app/control_ids.h"
 #include "ui/program_entry.h"
+#include "app/dialog_record.h"
+#include "input/field_text.h"
 
 namespace tolvane::test {
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <QList>
+#include <QObject>
 
 #include "platform/qt/show_command.h"
 #include "ui/dialog_template.h"
