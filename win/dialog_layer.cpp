@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <cstddef>
+#include <utility>
 
 namespace tolvane {
 namespace {

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 
 #include <string>
+#include <string_view>
 
 #include "app/control_ids.h"
 #include "app/guidance_text.h"

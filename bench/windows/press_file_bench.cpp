@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <cstddef>
 
 #include "bench/press_file_work.h"
 #include "bench/windows/paired_timing.h"

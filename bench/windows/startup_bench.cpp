@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <cstddef>
 
 #include "bench/windows/paired_timing.h"
 

@@ -4,6 +4,9 @@
 #include <windows.h>
 
 #include <string>
+#include <cstddef>
+#include <optional>
+#include <string_view>
 
 namespace tolvane {
 

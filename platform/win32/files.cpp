@@ -2,6 +2,8 @@
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <string>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "platform/file_errors.h"

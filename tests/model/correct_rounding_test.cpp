@@ -17,6 +17,7 @@
 #include "model/exp10.h"
 #include "model/log10.h"
 #include "tests/model/hard_cases.h"
+#include "tests/model/published_worst_cases.h"
 #include "tests/model/model_arguments.h"
 #include "tests/model/reference_functions.h"
 #include "model/double_double.h"
@@ -177,6 +178,16 @@ TEST(HardCases, LieNextToHalfwayPoints) {
     }
     for (const HardCase& row : hard_exp10_cases) {
         EXPECT_LT(exp10_distance_from_halfway(row.argument), 0x1p-20) << std::hexfloat << row.argument;
+        EXPECT_EQ(row.expected, mpfr_exp10(row.argument)) << std::hexfloat << row.argument;
+    }
+}
+
+// The stored answers to the published worst cases are MPFR's.
+TEST(HardCases, PublishedWorstCasesStoreMpfrAnswers) {
+    for (const HardCase& row : published_log10_worst_cases) {
+        EXPECT_EQ(row.expected, mpfr_log10(row.argument)) << std::hexfloat << row.argument;
+    }
+    for (const HardCase& row : published_exp10_worst_cases) {
         EXPECT_EQ(row.expected, mpfr_exp10(row.argument)) << std::hexfloat << row.argument;
     }
 }

@@ -16,6 +16,7 @@
 #include "model/log10.h"
 #include "tests/model/hard_cases.h"
 #include "tests/model/model_arguments.h"
+#include "tests/model/published_worst_cases.h"
 #include "model/double_double.h"
 
 namespace tolvane {
@@ -111,6 +112,24 @@ TEST(CorrectlyRoundedExp10, HardestArgumentsOfTheModel) {
         EXPECT_FALSE(round_if_decided(fast.value, fast.value.hi * exp10_fast_error_bound, unused));
         EXPECT_TRUE(same_double(correctly_rounded_exp10(row.argument), row.expected))
             << std::hexfloat << row.argument;
+    }
+}
+
+// The published worst cases of binary64 log10 and 10^x, on both paths of
+// products: no fast stage may decide them wrongly, whatever the path.
+TEST(ModelFunctions, PublishedWorstCases) {
+    for (const bool fused : {false, true}) {
+        if (fused && !processor_has_fma()) {
+            continue;
+        }
+        for (const HardCase& row : published_log10_worst_cases) {
+            EXPECT_TRUE(same_double(correctly_rounded_log10_with(row.argument, fused), row.expected))
+                << "log10 of " << std::hexfloat << row.argument << (fused ? ", fused" : ", plain");
+        }
+        for (const HardCase& row : published_exp10_worst_cases) {
+            EXPECT_TRUE(same_double(correctly_rounded_exp10_with(row.argument, fused), row.expected))
+                << "10^" << std::hexfloat << row.argument << (fused ? ", fused" : ", plain");
+        }
     }
 }
 
