@@ -8,8 +8,8 @@
 
 #include "app/concentration_text.h"
 #include "app/control_ids.h"
-#include "report/report_writer.h"
-#include "app/screen_fields.h"
+#include "app/press.h"
+#include "platform/clock.h"
 
 namespace tolvane {
 namespace {
@@ -29,48 +29,46 @@ FieldText read_field(const DialogRecord& record, int id) {
 
 }  // namespace
 
-void run_command(RunCommandState& state, DialogRecord& record) {
+FileOutcome run_command(RunCommandState& state, DialogRecord& record) {
     const FieldText chemical = read_field(record, IDC_CHEMICAL);
     std::array<FieldText, numeric_field_count> texts;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         texts[i] = read_field(record, numeric_field_ids[i]);
     }
 
-    const ScreenedFields screened = screen_fields(texts, state.inputs);
-    state.inputs = screened.inputs;
+    const Press press = screen_press(texts, state.inputs);
+    state.inputs = press.fields.inputs;
     // Only the last text set during a press reaches the field, so the final
     // message of each field is all that needs setting.
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        if (!screened.messages[i].empty()) {
-            dialog_set_text(record, numeric_field_ids[i], screened.messages[i]);
+        if (!press.fields.messages[i].empty()) {
+            dialog_set_text(record, numeric_field_ids[i], press.fields.messages[i]);
         }
     }
-    const std::int32_t errors = screened.errors;
-    const bool half_life_rejected = screened.half_life_rejected;
 
-    const std::array<TextItem, 2> trace_record{TextItem{std::int32_t{half_life_rejected ? 1 : 0}},
-                                               TextItem{errors}};
-    write_text_record(state.run_trace, trace_record);
+    const std::array<TextItem, 2> trace_record{TextItem{std::int32_t{press.fields.half_life_rejected ? 1 : 0}},
+                                               TextItem{press.fields.errors}};
+    if (FileOutcome refused = state.files.run_trace.write_text_record(trace_record)) return refused;
 
-    TextRecordFile report;
-    if (errors != 0) {
+    if (!press.result) {
         dialog_set_text(record, IDC_RESULT, bad_input);
-    } else {
-        FieldText report_name = read_field(record, IDC_OUTPUT_FILE);
-        if (is_blank(report_name)) {
-            report_name = field_text_from(default_report_name);
-            dialog_set_text(record, IDC_OUTPUT_FILE, default_report_name);
-        }
-        open_append(report, report_unit, report_name);
-        if (report_name != state.last_report_path) {
-            write_banner(report);
-            state.last_report_path = report_name;
-        }
-        const ScreeningResult result = compute_screening(state.inputs);
-        write_run_block(report, chemical, state.inputs, result);
-        dialog_set_text(record, IDC_RESULT, concentration_text(result.concentration));
+        return std::nullopt;
     }
-    close_file(report_unit);
+    FieldText report_name = read_field(record, IDC_OUTPUT_FILE);
+    if (is_blank(report_name)) {
+        report_name = field_text_from(default_report_name);
+        dialog_set_text(record, IDC_OUTPUT_FILE, default_report_name);
+    }
+    TextRecordFile& report = state.files.report;
+    if (FileOutcome refused = report.open_append(report_unit, report_name)) return refused;
+    const bool new_name = report_name != state.last_report_path;
+    if (FileOutcome refused =
+            append_press(report, new_name, local_time_now(), chemical, state.inputs, *press.result)) {
+        return refused;
+    }
+    state.last_report_path = report_name;
+    dialog_set_text(record, IDC_RESULT, concentration_text(press.result->concentration));
+    return report.close();
 }
 
 RunCommandState& program_run_state() {
@@ -82,7 +80,9 @@ void on_run(DialogRecord& record, int /*id*/, int kind) {
     if (kind != CLICKED) {
         return;
     }
-    run_command(program_run_state(), record);
+    if (const FileOutcome refused = run_command(program_run_state(), record)) {
+        end_program_on(*refused);
+    }
 }
 
 }  // namespace tolvane

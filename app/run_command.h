@@ -1,11 +1,10 @@
 #pragma once
 
 #include "app/dialog_record.h"
-#include "app/screen_fields.h"
+#include "app/program_files.h"
 #include "input/field_text.h"
-#include "input/read_free_form_real.h"
 #include "model/screening.h"
-#include "report/text_record_file.h"
+#include "report/file_failure.h"
 
 namespace tolvane {
 
@@ -14,16 +13,19 @@ namespace tolvane {
 struct RunCommandState {
     ScreeningInputs inputs;
     FieldText last_report_path;  // name under which the last banner was written
-    TextRecordFile run_trace = unconnected_file(run_trace_unit);
+    ProgramFiles files;
 };
 
-// One press of "run" against the given state.
-void run_command(RunCommandState& state, DialogRecord& record);
+// One press of "run" against the given state. A refused file comes back with
+// the file left open for the caller's way out (the report is closed at the
+// end of a press that went through).
+[[nodiscard]] FileOutcome run_command(RunCommandState& state, DialogRecord& record);
 
 // The program's one state, created with the program and never reset.
 RunCommandState& program_run_state();
 
-// The callback of the "run" button; acts only on CLICKED.
+// The callback of the "run" button; acts only on CLICKED. A refused file ends
+// the program (end_program_on).
 void on_run(DialogRecord& record, int id, int kind);
 
 }  // namespace tolvane

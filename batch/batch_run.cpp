@@ -1,27 +1,23 @@
 #include "batch/batch_run.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <span>
 
-#include "app/program_files.h"
-#include "app/screen_fields.h"
+#include "app/press.h"
 #include "batch/block_output.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
 #include "batch/table_columns.h"
 #include "batch/table_reader.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/fatal_error.h"
 #include "platform/files.h"
-#include "report/report_writer.h"
+#include "platform/process_end.h"
+#include "platform/streams.h"
+#include "report/file_failure.h"
 #include "report/text_record_file.h"
 #include "input/field_text.h"
 #include "model/screening.h"
@@ -41,12 +37,12 @@ struct BatchRun {
     TableColumns columns;
     bool header_seen = false;
     std::string failure;  // the one line for standard error, when the run ends in error
-    bool failure_told = false;
 
     bool has_report = false;
     TextRecordFile report;
     bool banner_written = false;
-    int results_handle = -1;
+    FileHandle results_handle = no_file_handle;
+    bool results_owned = false;  // opened by us, so closed by us (not standard output)
     BlockOutput results;
     Progress progress;
 
@@ -55,34 +51,22 @@ struct BatchRun {
     std::uint64_t rejected = 0;
 };
 
-// The run in progress, for the way out of a refused report file.
-BatchRun* active_run = nullptr;
-bool fatal_line_told = false;
-
 void tell(std::string_view line) {
     std::string text(program_name);
     text += ": ";
     text += line;
     text += '\n';
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    write_to_standard_error(text);
 }
 
-std::string describe_errno(int error) { return std::strerror(error); }
-
-// The report layer ends the process on a refused open or write. Here that
-// becomes one line on standard error and exit status 2, after the whole
-// results lines gathered so far have been written out.
-void present_report_failure(std::string_view /*caption*/, std::string_view message) {
-    if (message.starts_with(run_time_error_prefix)) message.remove_prefix(run_time_error_prefix.size());
-    if (message.starts_with(": ")) message.remove_prefix(2);
-    while (message.ends_with('\n') || message.ends_with('\r')) message.remove_suffix(1);
-    if (active_run != nullptr) {
-        clear_progress(active_run->progress);
-        flush_output(active_run->results);
-    }
-    if (!fatal_line_told) tell(std::string("report ") + std::string(message));
-    close_program_files();
-    _exit(exit_usage_or_file_error);
+// A refused report, in the words the dialog's stop box would use.
+std::string report_failure_line(const FileFailure& failure) {
+    std::string line = "report ";
+    std::string_view text = fatal_error_text(failure.error_number, file_error_message(failure));
+    text.remove_prefix(run_time_error_prefix.size() + 2);  // "<prefix>: "
+    while (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
+    line += text;
+    return line;
 }
 
 bool ends_with_tsv(std::string_view name) {
@@ -112,23 +96,33 @@ FieldText field_of_cell(std::string_view cell) {
     return all_ascii(cell) ? field_text_from(cell) : field_text_from(utf8_to_cp1252(cell));
 }
 
+// The first refusal of the report ends the run; later ones are not told.
+void note_report_failure(BatchRun& run, const FileFailure& failure) {
+    if (run.failure.empty()) run.failure = report_failure_line(failure);
+}
+
 bool open_outputs(BatchRun& run) {
     const BatchOptions& options = *run.options;
     if (!options.report.empty()) {
-        // A refusal here ends the process through present_report_failure.
-        open_append_named(run.report, report_unit, options.report);
-        hold_records_in_blocks(run.report, report_block_size);
+        FileOutcome refused = run.report.open_append_named(report_unit, options.report);
+        if (!refused) refused = run.report.hold_records_in_blocks(report_block_size);
+        if (refused) {
+            note_report_failure(run, *refused);
+            return false;
+        }
         run.has_report = true;
     }
     if (options.results == standard_stream) {
-        run.results_handle = STDOUT_FILENO;
+        run.results_handle = standard_handle(StandardStream::output);
     } else {
-        run.results_handle =
-            ::open(options.results.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (run.results_handle < 0) {
-            run.failure = "cannot write results " + options.results + ": " + describe_errno(errno);
+        const OpenedFile opened = open_replacing(options.results);
+        if (opened.error) {
+            run.failure = "cannot write results " + options.results + ": " +
+                          describe_system_error(opened.error.system_code);
             return false;
         }
+        run.results_handle = opened.handle;
+        run.results_owned = true;
     }
     run.results = block_output(run.results_handle);
     return true;
@@ -155,21 +149,22 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         texts[i] = field_of_cell(cells[run.columns.required[chemical_column + 1 + i]]);
     }
-    ScreenedRow screened;
     // Every row starts from fresh inputs: nothing carries over from another row.
-    screened.fields = screen_fields(texts, ScreeningInputs{});
-    screened.accepted = screened.fields.errors == 0;
+    const Press press = screen_press(texts, ScreeningInputs{});
+    ScreenedRow screened;
+    screened.fields = press.fields;
+    screened.accepted = press.result.has_value();
     if (screened.accepted) {
-        screened.result = compute_screening(screened.fields.inputs);
+        screened.result = *press.result;
         if (run.has_report) {
             // The report name never changes during a run: the first accepted
             // row is the first press under a new name.
-            if (!run.banner_written) {
-                write_banner(run.report);
-                run.banner_written = true;
-            }
-            write_run_block(run.report, field_of_cell(cells[run.columns.required[chemical_column]]),
-                            screened.fields.inputs, screened.result);
+            const FileOutcome refused =
+                append_press(run.report, !run.banner_written, local_time_now(),
+                             field_of_cell(cells[run.columns.required[chemical_column]]), press.fields.inputs,
+                             *press.result);
+            run.banner_written = true;
+            if (refused) note_report_failure(run, *refused);
         }
     }
     return screened;
@@ -190,11 +185,15 @@ bool take_row(void* context, const TableRow& row) {
         ++run.rejected;
     } else {
         const ScreenedRow screened = screen_cells(run, row.cells);
+        // A refused report ends the run: the results keep the lines before
+        // this row, whose block was refused.
+        if (!run.failure.empty()) return false;
         append_results_row(out, run.rows, row.cells, run.columns, screened);
         ++(screened.accepted ? run.screened : run.rejected);
     }
-    if (const int error = lines_written(run.results); error != 0) {
-        run.failure = "cannot write results " + results_label(*run.options) + ": " + describe_errno(error);
+    if (const FileError error = lines_written(run.results)) {
+        run.failure = "cannot write results " + results_label(*run.options) + ": " +
+                      describe_system_error(error.system_code);
         return false;
     }
     if (run.rows % rows_between_progress_checks == 0) {
@@ -203,40 +202,29 @@ bool take_row(void* context, const TableRow& row) {
     return true;
 }
 
-int open_input(const BatchOptions& options, std::string& failure) {
-    if (options.input == standard_stream) return STDIN_FILENO;
-    const int handle = ::open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (handle < 0) failure = "cannot read " + options.input + ": " + describe_errno(errno);
-    return handle;
+FileHandle open_input(const BatchOptions& options, std::string& failure) {
+    if (options.input == standard_stream) return standard_handle(StandardStream::input);
+    const OpenedFile opened = open_for_reading(options.input);
+    if (opened.error) {
+        failure = "cannot read " + options.input + ": " + describe_system_error(opened.error.system_code);
+    }
+    return opened.handle;
 }
 
-std::uint64_t size_of_regular_file(int handle) {
-    struct stat status{};
-    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
-    return static_cast<std::uint64_t>(status.st_size);
-}
-
-// Writes out what is held and closes the outputs; a refusal becomes the failure.
+// Writes out what is held and closes the outputs; the first refusal becomes
+// the failure (a refused report after a refused results file is not told).
 void finish_outputs(BatchRun& run) {
-    if (run.results_handle >= 0) {
-        const int error = flush_output(run.results);
-        if (error != 0 && run.failure.empty()) {
-            run.failure = "cannot write results " + results_label(*run.options) + ": " + describe_errno(error);
+    if (run.results_handle != no_file_handle) {
+        const FileError error = flush_output(run.results);
+        if (error && run.failure.empty()) {
+            run.failure = "cannot write results " + results_label(*run.options) + ": " +
+                          describe_system_error(error.system_code);
         }
-        if (run.results_handle != STDOUT_FILENO && ::close(run.results_handle) != 0 &&
-            run.failure.empty()) {
-            run.failure = "cannot write results " + results_label(*run.options) + ": " + describe_errno(errno);
-        }
-        run.results_handle = -1;
+        if (run.results_owned) close_handle(run.results_handle);
+        run.results_handle = no_file_handle;
     }
     if (run.has_report) {
-        // Tell a failure before the held report records are written out: if
-        // the report is then refused too, that only ends the run.
-        if (!run.failure.empty()) {
-            tell(run.failure);
-            run.failure_told = fatal_line_told = true;
-        }
-        close_file(report_unit);
+        if (const FileOutcome refused = run.report.close()) note_report_failure(run, *refused);
         run.has_report = false;
     }
 }
@@ -246,40 +234,34 @@ void finish_outputs(BatchRun& run) {
 int run_batch(const BatchOptions& options) {
     BatchRun run;
     run.options = &options;
-    const int input = open_input(options, run.failure);
-    if (input < 0) {
+    const FileHandle input = open_input(options, run.failure);
+    if (!run.failure.empty()) {
         tell(run.failure);
         return exit_usage_or_file_error;
     }
     const bool tsv = options.tsv || ends_with_tsv(options.input);
     run.reader = table_reader(input, tsv ? '\t' : ',');
-    run.progress = start_progress(!options.quiet && ::isatty(STDERR_FILENO) == 1,
-                                  size_of_regular_file(input));
+    run.progress = start_progress(!options.quiet && is_terminal(standard_handle(StandardStream::error)),
+                                  regular_file_size(input));
 
-    active_run = &run;
-    fatal_line_told = false;
-    set_fatal_error_presenter(present_report_failure);
-    const int read_error = read_table(run.reader, take_row, &run);
-    if (read_error != 0 && run.failure.empty()) {
-        run.failure = "cannot read " + input_label(options) + ": " + describe_errno(read_error);
+    const FileError read_error = read_table(run.reader, take_row, &run);
+    if (read_error && run.failure.empty()) {
+        run.failure = "cannot read " + input_label(options) + ": " + describe_system_error(read_error.system_code);
     }
     if (!run.header_seen && run.failure.empty()) {
         run.failure = input_label(options) + ": no header row";
     }
     clear_progress(run.progress);
     finish_outputs(run);
-    set_fatal_error_presenter(nullptr);
-    active_run = nullptr;
-    if (input != STDIN_FILENO) ::close(input);
+    if (options.input != standard_stream) close_handle(input);
 
     if (!run.failure.empty()) {
-        if (!run.failure_told) tell(run.failure);
+        tell(run.failure);
         return exit_usage_or_file_error;
     }
     if (!options.quiet) {
-        const std::string summary =
-            summary_line(run.rows, run.screened, run.rejected, seconds_since_start(run.progress));
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, summary.data(), summary.size());
+        write_to_standard_error(
+            summary_line(run.rows, run.screened, run.rejected, seconds_since_start(run.progress)));
     }
     return run.rejected == 0 ? exit_all_screened : exit_some_rejected;
 }

@@ -1,9 +1,9 @@
 #include "batch/progress.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <compare>
+
+#include "platform/process_end.h"
 
 namespace tolvane {
 
@@ -11,10 +11,8 @@ namespace {
 
 constexpr auto redraw_interval = std::chrono::milliseconds(250);
 
-void to_stderr(const std::string& text) {
-    // Progress is a courtesy: a refused write to the terminal is not an error.
-    [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-}
+// Progress is a courtesy: a refused write to the terminal is not an error.
+void to_stderr(const std::string& text) { write_to_standard_error(text); }
 
 std::string seconds_text(double seconds) {
     char text[32];

@@ -1,10 +1,10 @@
 #include "batch/table_reader.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
+#include <span>
+
+#include "platform/streams.h"
 
 namespace tolvane {
 
@@ -145,24 +145,22 @@ bool finish(TableReader& r, TableRowHandler handler, void* context) {
 
 }  // namespace
 
-TableReader table_reader(int handle, char separator) {
+TableReader table_reader(FileHandle handle, char separator) {
     TableReader reader;
     reader.handle = handle;
     reader.separator = separator;
     return reader;
 }
 
-int read_table(TableReader& reader, TableRowHandler handler, void* context) {
+FileError read_table(TableReader& reader, TableRowHandler handler, void* context) {
     std::array<char, block_size> block;
     std::size_t kept = 0;  // bytes at the start that may still be a byte-order mark
     for (;;) {
-        const ssize_t n = ::read(reader.handle, block.data() + kept, block.size() - kept);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        reader.bytes_read += static_cast<std::uint64_t>(n);
-        std::string_view bytes(block.data(), kept + static_cast<std::size_t>(n));
+        const ReadResult got = read_some(reader.handle, std::span<char>(block).subspan(kept));
+        if (got.error) return got.error;
+        const std::size_t n = got.size;
+        reader.bytes_read += n;
+        std::string_view bytes(block.data(), kept + n);
         if (reader.at_start) {
             if (n > 0 && bytes.size() < byte_order_mark.size() &&
                 byte_order_mark.starts_with(bytes)) {
@@ -174,11 +172,10 @@ int read_table(TableReader& reader, TableRowHandler handler, void* context) {
             kept = 0;
         }
         if (n == 0) {
-            if (!feed(reader, bytes, handler, context)) return 0;
-            finish(reader, handler, context);
-            return 0;
+            if (feed(reader, bytes, handler, context)) finish(reader, handler, context);
+            return {};
         }
-        if (!feed(reader, bytes, handler, context)) return 0;
+        if (!feed(reader, bytes, handler, context)) return {};
     }
 }
 

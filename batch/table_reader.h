@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/file_errors.h"
+#include "platform/files.h"
 #include <string_view>
 
 namespace tolvane {
@@ -26,7 +29,7 @@ using TableRowHandler = bool (*)(void* context, const TableRow& row);
 // quotes. An optional UTF-8 byte-order mark at the very start is dropped;
 // empty lines are skipped. The bytes are otherwise passed on unchanged.
 struct TableReader {
-    int handle = -1;
+    FileHandle handle = no_file_handle;
     char separator = ',';
     std::uint64_t bytes_read = 0;  // taken from the handle so far
 
@@ -38,10 +41,10 @@ struct TableReader {
     std::string_view fault;
 };
 
-TableReader table_reader(int handle, char separator);
+TableReader table_reader(FileHandle handle, char separator);
 
 // Reads the handle in blocks to its end, handing each record to `handler`.
-// Returns 0, or the errno of a failed read.
-int read_table(TableReader& reader, TableRowHandler handler, void* context);
+// Returns the refusal of a failed read, if any.
+FileError read_table(TableReader& reader, TableRowHandler handler, void* context);
 
 }  // namespace tolvane

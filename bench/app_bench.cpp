@@ -37,10 +37,7 @@ struct BenchDir {
         fs::current_path(dir);
         unsetenv("FORT24");
     }
-    ~BenchDir() {
-        close_file(run_trace_unit);
-        fs::remove_all(dir);
-    }
+    ~BenchDir() { fs::remove_all(dir); }
 };
 
 DialogRecord filled_record() {
@@ -59,7 +56,7 @@ DialogRecord filled_record() {
 // every iteration does the full file work of a first press.
 void press(RunCommandState& state, DialogRecord& record) {
     state.last_report_path = FieldText{};
-    run_command(state, record);
+    if (run_command(state, record)) std::abort();  // a refused press measures nothing
 }
 
 constexpr std::size_t presses_per_batch = 20;
@@ -74,7 +71,7 @@ PressRecords records_of_one_press() {
     RunCommandState state;
     DialogRecord record = filled_record();
     press(state, record);
-    close_file(run_trace_unit);
+    if (state.files.close_all()) std::abort();
     PressRecords records{bench_support::records_in_file("bench_report.txt"),
                          bench_support::records_in_file("fort.24")};
     fs::remove("bench_report.txt");

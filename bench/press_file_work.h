@@ -4,6 +4,7 @@
 // it leaves in a file: what the floors of the press benchmarks write again.
 // Free of any system header, so that the Windows benchmarks share it.
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,12 +16,17 @@ namespace bench_support {
 
 inline const tolvane::ScreeningInputs press_inputs{1.5f, 2.0f, 250.0f, 45.5f};
 
+// A refusal stops the benchmark: a press that wrote nothing measures nothing.
 inline void accepted_press(const tolvane::FieldText& name, const tolvane::ScreeningResult& result) {
     tolvane::TextRecordFile report;
-    tolvane::open_append(report, tolvane::report_unit, name);
-    tolvane::write_banner(report);
-    tolvane::write_run_block(report, tolvane::field_text_from("compound A"), press_inputs, result);
-    tolvane::close_file(tolvane::report_unit);
+    tolvane::FileOutcome outcome = report.open_append(tolvane::report_unit, name);
+    if (!outcome) outcome = tolvane::write_banner(report);
+    if (!outcome) {
+        outcome = tolvane::write_run_block(report, tolvane::local_time_now(), tolvane::field_text_from("compound A"),
+                                           press_inputs, result);
+    }
+    if (!outcome) outcome = report.close();
+    if (outcome) std::abort();
 }
 
 // The records of a text file, each with its CR LF, as they were written.

@@ -18,6 +18,7 @@ enum class FileStep {
     lock,   // taking the sharing lock right after the open (POSIX)
     position,  // moving to the end of a file that opened fine
     write,  // writing a record, or cutting the file off behind it
+    read,   // reading an input table (told by the system's own words; counted as 30)
 };
 
 // Past the open the step alone decides, on every platform: a refused lock or
@@ -30,6 +31,8 @@ constexpr int error_number_of_step(FileStep step) {
             return error_open_failure;
         case FileStep::write:
             return error_during_write;
+        case FileStep::read:
+            return error_open_failure;
         case FileStep::open:
             break;
     }
@@ -40,6 +43,18 @@ constexpr int error_number_of_step(FileStep step) {
 // value on Windows) to our error number; see file_errors.cpp and
 // win32/file_errors.cpp.
 int file_error_number(FileStep step, int system_error);
+
+// A refusal as a value: our error number and what the system said.
+struct FileError {
+    int number = 0;       // one of the error numbers above; 0: no refusal
+    int system_code = 0;  // errno on POSIX, GetLastError's value on Windows; 0 when our own rules refused
+
+    explicit operator bool() const { return number != 0; }
+};
+
+inline FileError file_error(FileStep step, int system_error) {
+    return {file_error_number(step, system_error), system_error};
+}
 
 // Whether an open refused with this code is retried for reading only.
 bool open_refusal_allows_read_only(int system_error);

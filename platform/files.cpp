@@ -135,7 +135,7 @@ OpenedFile open_shared_read(const std::string& path) {
         // refused.
         handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (handle < 0 && !open_refusal_allows_read_only(errno)) {
-            opened.error_number = file_error_number(FileStep::open, errno);
+            opened.error = file_error(FileStep::open, errno);
             return opened;
         }
     }
@@ -144,7 +144,7 @@ OpenedFile open_shared_read(const std::string& path) {
         // access denied, not as missing.
         handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
         if (handle < 0) {
-            opened.error_number = file_error_number(FileStep::open, errno);
+            opened.error = file_error(FileStep::open, errno);
             return opened;
         }
         opened.read_only = true;
@@ -161,22 +161,22 @@ OpenedFile open_shared_read(const std::string& path) {
     if (::fcntl(handle, F_OFD_SETLK, &whole_file) < 0 && (errno == EAGAIN || errno == EACCES)) {
         const int conflict = errno;
         ::close(handle);
-        opened.error_number = file_error_number(FileStep::lock, conflict);
+        opened.error = file_error(FileStep::lock, conflict);
         return opened;
     }
     opened.handle = handle;
     return opened;
 }
 
-int move_to_end(FileHandle file) {
+FileError move_to_end(FileHandle file) {
     const int handle = static_cast<int>(file);
     if (::lseek(handle, 0, SEEK_END) < 0 && !unsupported_on_this_file(errno)) {
-        return file_error_number(FileStep::position, errno);
+        return file_error(FileStep::position, errno);
     }
-    return 0;
+    return {};
 }
 
-int write_all(FileHandle file, std::string_view bytes) {
+FileError write_all(FileHandle file, std::string_view bytes) {
     const int handle = static_cast<int>(file);
     std::size_t written_so_far = 0;
     while (written_so_far < bytes.size()) {
@@ -185,35 +185,35 @@ int write_all(FileHandle file, std::string_view bytes) {
         if (written < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN && has_room_soon(handle)) continue;
-            const int error = file_error_number(FileStep::write, errno);
+            const FileError error = file_error(FileStep::write, errno);
             take_back(handle, written_so_far);
             return error;
         }
         if (written == 0) {
             take_back(handle, written_so_far);
-            return file_error_number(FileStep::write, ENOSPC);
+            return file_error(FileStep::write, ENOSPC);
         }
         written_so_far += static_cast<std::size_t>(written);
     }
-    return 0;
+    return {};
 }
 
-int cut_off_at_position(FileHandle file) {
+FileError cut_off_at_position(FileHandle file) {
     const int handle = static_cast<int>(file);
     const off_t position = ::lseek(handle, 0, SEEK_CUR);
     if (position < 0) {
-        if (unsupported_on_this_file(errno)) return 0;
-        return file_error_number(FileStep::write, errno);
+        if (unsupported_on_this_file(errno)) return {};
+        return file_error(FileStep::write, errno);
     }
     while (::ftruncate(handle, position) < 0) {
         const int refusal = errno;
         if (refusal == EINTR) continue;
         // The position came from the file itself, so EINVAL can only mean that
         // this file has no end to cut.
-        if (unsupported_on_this_file(refusal)) return 0;
-        return file_error_number(FileStep::write, refusal);
+        if (unsupported_on_this_file(refusal)) return {};
+        return file_error(FileStep::write, refusal);
     }
-    return 0;
+    return {};
 }
 
 void close_handle(FileHandle file) {

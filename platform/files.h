@@ -4,11 +4,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_errors.h"
+
 namespace tolvane {
 
 // Our file layer, over POSIX here and over Win32 in platform/win32/: the few
-// operations that text record files need, each returning 0 or one of the
-// error numbers of file_errors.h. Names and paths are in the operating
+// operations that text record files need, each returning a FileError (no
+// refusal, or one of the error numbers of file_errors.h with the system's
+// code). Nothing here ends the program: the front ends decide what a refusal
+// means for them. Names and paths are in the operating
 // system's encoding (UTF-8 on POSIX, the Windows-1252 bytes themselves on
 // Windows).
 
@@ -35,7 +39,7 @@ std::string absolute_path(std::string_view name);
 bool name_has_valid_characters(std::string_view name);
 
 struct OpenedFile {
-    int error_number = 0;  // 0 when opened
+    FileError error;  // none when opened
     FileHandle handle = no_file_handle;
     bool read_only = false;  // opened for reading only: the first write fails with 47
 };
@@ -55,21 +59,21 @@ OpenedFile open_shared_read(const std::string& path);
 // Moves the write position to the end of the file. A file that cannot seek
 // there (a pipe, a device, a file of /proc) is left as it is; any other
 // refusal is an open failure (30), never a name error.
-int move_to_end(FileHandle handle);
+FileError move_to_end(FileHandle handle);
 
 // Hands `bytes` to the operating system in one write call, continuing after a
 // short write or an interruption until all are written. A pipe or device that
 // stays full for the bounded wait fails the write (38). The bytes are one
 // record, whole or absent: when the write fails part-way, a regular file is cut
 // back to where they began before the error is returned.
-int write_all(FileHandle handle, std::string_view bytes);
+FileError write_all(FileHandle handle, std::string_view bytes);
 
 // Cuts the file off at the current write position. A file that has no end to
 // cut (a device, a pipe, a file of /proc) is left as it is.
-int cut_off_at_position(FileHandle handle);
+FileError cut_off_at_position(FileHandle handle);
 
-// Closes a handle that open_shared_read gave out; -1 is ignored. Which files
-// are open is known one level up, in the registry of text record files.
+// Closes a handle that an open of this layer gave out; no_file_handle is
+// ignored. Which files are open is known by their owners, one level up.
 void close_handle(FileHandle handle);
 
 }  // namespace tolvane

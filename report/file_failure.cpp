@@ -1,8 +1,6 @@
 #include "report/file_failure.h"
 
-#include "platform/fatal_error.h"
 #include "platform/file_errors.h"
-#include "report/text_record_file.h"
 
 namespace tolvane {
 
@@ -32,8 +30,8 @@ std::string file_error_message(int error_number, int unit, std::string_view path
     return message;
 }
 
-void fail_on_file(int error_number, int unit, std::string_view path) {
-    fail_fatally(error_number, file_error_message(error_number, unit, path), close_all_files);
+std::string file_error_message(const FileFailure& failure) {
+    return file_error_message(failure.error_number, failure.unit, failure.path);
 }
 
 }  // namespace tolvane

@@ -66,9 +66,28 @@ constexpr EditDescriptor result_line[] = {
     lit(" groundwater screening cond (ppb) = "), ES(10, 2), A(1),
 };
 
-void write_text(TextRecordFile& report, std::string_view text) {
-    write_text_record(report, {TextItem(text)});
-}
+// Writes records one after another until the first refusal, which it keeps:
+// the records after a refused one are not attempted.
+class RecordSequence {
+public:
+    explicit RecordSequence(TextRecordFile& file) : file_(file) {}
+
+    void text(std::string_view text) { items({TextItem(text)}); }
+    void items(std::initializer_list<TextItem> items) {
+        if (!failure_) failure_ = file_.write_text_record(items);
+    }
+    void empty_record() {
+        if (!failure_) failure_ = file_.write_text_record(std::span<const TextItem>());
+    }
+    void formatted(RecordFormat format, std::span<const FieldValue> values) {
+        if (!failure_) failure_ = file_.write_formatted(format, values);
+    }
+    FileOutcome outcome() const { return failure_; }
+
+private:
+    TextRecordFile& file_;
+    FileOutcome failure_;
+};
 
 // A name pasted with line breaks may still carry them; raw in the report each
 // would start a line of its own that reads like a record.
@@ -80,37 +99,38 @@ std::string on_one_line(std::string_view text) {
 
 }  // namespace
 
-void write_banner(TextRecordFile& report) {
-    for (const std::string_view text : banner_texts) write_text(report, text);
-    write_text_record(report, std::span<const TextItem>());
+FileOutcome write_banner(TextRecordFile& report) {
+    RecordSequence records(report);
+    for (const std::string_view text : banner_texts) records.text(text);
+    records.empty_record();
+    return records.outcome();
 }
 
-void write_run_block(TextRecordFile& report, const FieldText& chemical,
-                     const ScreeningInputs& inputs, const ScreeningResult& result) {
-    const LocalTime now = local_time_now();
-
-    write_text(report, version_line);
+FileOutcome write_run_block(TextRecordFile& report, const LocalTime& now, const FieldText& chemical,
+                            const ScreeningInputs& inputs, const ScreeningResult& result) {
+    RecordSequence records(report);
+    records.text(version_line);
     const std::string chemical_name = on_one_line(trim_trailing_blanks(chemical));
-    write_text_record(report, {TextItem("chemical:"), TextItem(chemical_name)});
-    const FieldValue time_values[] = {now.month, now.day,    now.year,
-                                      now.hour,  now.minute, now.second};
-    write_formatted(report, time_line, time_values);
-    write_text(report, hyphens);
-    write_text(report, column_heads_1);
-    write_text(report, column_heads_2);
-    write_text(report, hyphens);
-    const FieldValue data_values[] = {inputs.application_rate, inputs.applications,
-                                      result.total_use, inputs.koc, inputs.half_life};
-    write_formatted(report, data_line, data_values);
-    write_text(report, hyphens);
+    records.items({TextItem("chemical:"), TextItem(chemical_name)});
+    const FieldValue time_values[] = {now.month, now.day, now.year, now.hour, now.minute, now.second};
+    records.formatted(time_line, time_values);
+    records.text(hyphens);
+    records.text(column_heads_1);
+    records.text(column_heads_2);
+    records.text(hyphens);
+    const FieldValue data_values[] = {inputs.application_rate, inputs.applications, result.total_use,
+                                      inputs.koc, inputs.half_life};
+    records.formatted(data_line, data_values);
+    records.text(hyphens);
     const FieldValue result_values[] = {result.concentration,
                                         std::string_view(result.koc_out_of_range ? "*" : " ")};
-    write_formatted(report, result_line, result_values);
+    records.formatted(result_line, result_values);
     if (result.koc_out_of_range) {
-        for (const std::string_view note : koc_notes) write_text(report, note);
+        for (const std::string_view note : koc_notes) records.text(note);
     }
-    write_text(report, asterisks);
-    write_text_record(report, std::span<const TextItem>());
+    records.text(asterisks);
+    records.empty_record();
+    return records.outcome();
 }
 
 }  // namespace tolvane

@@ -2,16 +2,20 @@
 
 #include "input/field_text.h"
 #include "model/screening.h"
+#include "platform/clock.h"
+#include "report/file_failure.h"
 #include "report/text_record_file.h"
 
 namespace tolvane {
 
-// Appends the eight banner records.
-void write_banner(TextRecordFile& report);
+// Both append their records until the first refusal, which they return.
 
-// Reads the local clock once, then appends the run block: 12 records, or 17
-// when the Koc lies beyond the regression (then with the five note lines).
-void write_run_block(TextRecordFile& report, const FieldText& chemical,
-                     const ScreeningInputs& inputs, const ScreeningResult& result);
+// Appends the eight banner records.
+[[nodiscard]] FileOutcome write_banner(TextRecordFile& report);
+
+// Appends the run block stamped with `now`: 12 records, or 17 when the Koc
+// lies beyond the regression (then with the five note lines).
+[[nodiscard]] FileOutcome write_run_block(TextRecordFile& report, const LocalTime& now, const FieldText& chemical,
+                                          const ScreeningInputs& inputs, const ScreeningResult& result);
 
 }  // namespace tolvane

@@ -71,7 +71,7 @@ OpenedFile open_shared_read(const std::string& path) {
         if (handle == INVALID_HANDLE_VALUE) {
             const int refusal = last_error();
             if (!open_refusal_allows_read_only(refusal)) {
-                opened.error_number = file_error_number(FileStep::open, refusal);
+                opened.error = file_error(FileStep::open, refusal);
                 return opened;
             }
         }
@@ -82,7 +82,7 @@ OpenedFile open_shared_read(const std::string& path) {
         handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
-            opened.error_number = file_error_number(FileStep::open, last_error());
+            opened.error = file_error(FileStep::open, last_error());
             return opened;
         }
         opened.read_only = true;
@@ -91,15 +91,15 @@ OpenedFile open_shared_read(const std::string& path) {
     return opened;
 }
 
-int move_to_end(FileHandle file) {
+FileError move_to_end(FileHandle file) {
     if (::SetFilePointer(as_handle(file), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         ::GetLastError() != NO_ERROR) {
-        return file_error_number(FileStep::position, last_error());
+        return file_error(FileStep::position, last_error());
     }
-    return 0;
+    return {};
 }
 
-int write_all(FileHandle file, std::string_view bytes) {
+FileError write_all(FileHandle file, std::string_view bytes) {
     const HANDLE handle = as_handle(file);
     LARGE_INTEGER start{};
     const bool known_start = current_position(handle, start);
@@ -110,20 +110,20 @@ int write_all(FileHandle file, std::string_view bytes) {
         const BOOL ok = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
                                     &written, nullptr);
         if (!ok || written == 0) {
-            const int error = file_error_number(FileStep::write, last_error());
+            const FileError error = file_error(FileStep::write, last_error());
             if (known_start) cut_back_to(handle, start);
             return error;
         }
         bytes.remove_prefix(written);
     }
-    return 0;
+    return {};
 }
 
-int cut_off_at_position(FileHandle file) {
+FileError cut_off_at_position(FileHandle file) {
     const HANDLE handle = as_handle(file);
-    if (!is_disk_file(handle)) return 0;  // a pipe or device has no end to cut
-    if (::SetEndOfFile(handle) == 0) return file_error_number(FileStep::write, last_error());
-    return 0;
+    if (!is_disk_file(handle)) return {};  // a pipe or device has no end to cut
+    if (::SetEndOfFile(handle) == 0) return file_error(FileStep::write, last_error());
+    return {};
 }
 
 void close_handle(FileHandle file) {

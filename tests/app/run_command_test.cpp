@@ -48,12 +48,17 @@ protected:
     }
 
     void TearDown() override {
-        close_file(run_trace_unit);
+        EXPECT_FALSE(state_.files.close_all());
         set_local_time_source(nullptr);
     }
 
+    // A refused file fails the test here; the tests of refusals drive the
+    // program's own way out in child processes.
     static void on_run_for_test(DialogRecord& record, int, int kind) {
-        if (kind == CLICKED) run_command(*current_state_, record);
+        if (kind != CLICKED) return;
+        if (const FileOutcome refused = run_command(*current_state_, record)) {
+            ADD_FAILURE() << file_error_message(*refused);
+        }
     }
 
     void type(int id, std::string text) { find_control(record_, id)->text = std::move(text); }

@@ -96,7 +96,7 @@ TEST(BatchErrors, ReportHeldByAnotherWriter) {
     TempDir dir;
     const std::string report = dir / "report.txt";
     const OpenedFile held = open_shared_read(report);
-    ASSERT_EQ(held.error_number, 0);
+    ASSERT_FALSE(held.error);
     const auto run = run_program({"--report", report, "-"}, table(3));
     close_handle(held.handle);
     EXPECT_EQ(run.exit_status, 2);

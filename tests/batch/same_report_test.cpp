@@ -76,10 +76,10 @@ std::string dialog_report(const std::vector<Row>& rows, const TempDir& dir,
         find_control(record, IDC_KOC)->text = r.koc;
         find_control(record, IDC_HALF_LIFE)->text = r.half_life;
         state.inputs = ScreeningInputs{};
-        run_command(state, record);
+        EXPECT_FALSE(run_command(state, record));
         results_shown.push_back(find_control(record, IDC_RESULT)->text);
     }
-    close_file(run_trace_unit);
+    EXPECT_FALSE(state.files.close_all());
     return file_contents(report);
 }
 

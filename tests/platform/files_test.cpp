@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,22 +74,22 @@ TEST(FileLayer, CreatesAppendsAndCutsOff) {
     TempDir dir;
     const std::string path = dir / "f.txt";
     OpenedFile f = open_shared_read(path);
-    ASSERT_EQ(f.error_number, 0);
+    ASSERT_EQ(f.error.number, 0);
     EXPECT_FALSE(f.read_only);
-    EXPECT_EQ(write_all(f.handle, "first\r\n"), 0);
+    EXPECT_EQ(write_all(f.handle, "first\r\n").number, 0);
     close_handle(f.handle);
 
     f = open_shared_read(path);
-    ASSERT_EQ(f.error_number, 0);
-    EXPECT_EQ(move_to_end(f.handle), 0);
-    EXPECT_EQ(write_all(f.handle, "second\r\n"), 0);
+    ASSERT_EQ(f.error.number, 0);
+    EXPECT_EQ(move_to_end(f.handle).number, 0);
+    EXPECT_EQ(write_all(f.handle, "second\r\n").number, 0);
     close_handle(f.handle);
     EXPECT_EQ(file_contents(path), "first\r\nsecond\r\n");
 
     // From the start, then cut off: only the new record is left.
     f = open_shared_read(path);
-    EXPECT_EQ(write_all(f.handle, "new\r\n"), 0);
-    EXPECT_EQ(cut_off_at_position(f.handle), 0);
+    EXPECT_EQ(write_all(f.handle, "new\r\n").number, 0);
+    EXPECT_EQ(cut_off_at_position(f.handle).number, 0);
     close_handle(f.handle);
     EXPECT_EQ(file_contents(path), "new\r\n");
 }
@@ -96,41 +98,49 @@ TEST(FileLayer, ASecondOpenerIsRefusedWhileReadersMayStillRead) {
     TempDir dir;
     const std::string path = dir / "held.txt";
     const OpenedFile holder = open_shared_read(path);
-    ASSERT_EQ(holder.error_number, 0);
-    EXPECT_EQ(write_all(holder.handle, "held\r\n"), 0);
+    ASSERT_EQ(holder.error.number, 0);
+    EXPECT_EQ(write_all(holder.handle, "held\r\n").number, 0);
 
-    EXPECT_EQ(open_shared_read(path).error_number, error_open_failure);
+    EXPECT_EQ(open_shared_read(path).error.number, error_open_failure);
     const auto outcome = test_support::run_in_child([&] {
-        _exit(open_shared_read(path).error_number);
+        _exit(open_shared_read(path).error.number);
     });
     EXPECT_EQ(outcome.status, error_open_failure);
     EXPECT_EQ(file_contents(path), "held\r\n");  // plain readers are not kept out
 
     close_handle(holder.handle);
     const OpenedFile after = open_shared_read(path);
-    EXPECT_EQ(after.error_number, 0);
+    EXPECT_EQ(after.error.number, 0);
     close_handle(after.handle);
 }
 
 TEST(FileLayer, RefusalsMapToTheirErrorNumbers) {
     TempDir dir;
     ::mkdir((dir / "folder").c_str(), 0755);
+    // Each refusal comes back as a value: our number and the system's own code.
     struct Case {
         std::string path;
         int error_number;
+        int system_code;
     };
     const Case cases[] = {
-        {dir / "missing/f.txt", error_file_not_found},
-        {dir / "folder", error_access_denied},
-        {dir / std::string(256, 'n'), error_file_name},
+        {dir / "missing/f.txt", error_file_not_found, ENOENT},
+        {dir / "folder", error_access_denied, EISDIR},
+        {dir / std::string(256, 'n'), error_file_name, ENAMETOOLONG},
     };
-    for (const Case& c : cases) EXPECT_EQ(open_shared_read(c.path).error_number, c.error_number);
+    for (const Case& c : cases) {
+        const FileError refused = open_shared_read(c.path).error;
+        EXPECT_EQ(refused.number, c.error_number) << c.path;
+        EXPECT_EQ(refused.system_code, c.system_code) << c.path;
+    }
 
     const OpenedFile full = open_shared_read("/dev/full");
-    ASSERT_EQ(full.error_number, 0);
-    EXPECT_EQ(write_all(full.handle, "x\r\n"), error_during_write);
+    ASSERT_EQ(full.error.number, 0);
+    const FileError refused_write = write_all(full.handle, "x\r\n");
+    EXPECT_EQ(refused_write.number, error_during_write);
+    EXPECT_EQ(refused_write.system_code, ENOSPC);
     // A device has no end to cut.
-    EXPECT_EQ(cut_off_at_position(full.handle), 0);
+    EXPECT_EQ(cut_off_at_position(full.handle).number, 0);
     close_handle(full.handle);
 }
 
@@ -143,11 +153,11 @@ TEST(FileLayer, AFileNobodyMayWriteIsReadOnlyForRootToo) {
     write_file(dir / "owner.txt", "");
     ::chmod((dir / "owner.txt").c_str(), 0644);
     const OpenedFile ro = open_shared_read(dir / "ro.txt");
-    ASSERT_EQ(ro.error_number, 0);
+    ASSERT_EQ(ro.error.number, 0);
     EXPECT_TRUE(ro.read_only);
     close_handle(ro.handle);
     const OpenedFile writable = open_shared_read(dir / "owner.txt");
-    ASSERT_EQ(writable.error_number, 0);
+    ASSERT_EQ(writable.error.number, 0);
     EXPECT_FALSE(writable.read_only);
     close_handle(writable.handle);
     EXPECT_EQ(file_contents(dir / "ro.txt"), "kept\r\n");
@@ -158,16 +168,16 @@ TEST(FileLayer, AFileNobodyMayWriteIsReadOnlyForRootToo) {
 // never for its name.
 TEST(FileLayer, ASeekOrCutTheFileDoesNotSupportIsSkipped) {
     const OpenedFile version = open_shared_read("/proc/version");
-    ASSERT_EQ(version.error_number, 0);
+    ASSERT_EQ(version.error.number, 0);
     EXPECT_TRUE(version.read_only);  // no write bit for anyone
-    EXPECT_EQ(move_to_end(version.handle), 0);
+    EXPECT_EQ(move_to_end(version.handle).number, 0);
     close_handle(version.handle);
 
     const OpenedFile name = open_shared_read("/proc/self/comm");
-    ASSERT_EQ(name.error_number, 0);
+    ASSERT_EQ(name.error.number, 0);
     EXPECT_FALSE(name.read_only);
-    EXPECT_EQ(move_to_end(name.handle), 0);
-    EXPECT_EQ(cut_off_at_position(name.handle), 0);
+    EXPECT_EQ(move_to_end(name.handle).number, 0);
+    EXPECT_EQ(cut_off_at_position(name.handle).number, 0);
     close_handle(name.handle);
 }
 
@@ -179,8 +189,8 @@ TEST(FileLayer, ReadOnlyFallbackAndDeniedFolderUnderAnOrdinaryUser) {
     const auto outcome = test_support::run_in_child([&] {
         test_support::drop_privileges_in_child();
         const OpenedFile ro = open_shared_read(dir / "ro.txt");
-        if (ro.error_number != 0 || !ro.read_only) _exit(1);
-        if (open_shared_read(dir / "locked/f.txt").error_number != error_access_denied) _exit(2);
+        if (ro.error.number != 0 || !ro.read_only) _exit(1);
+        if (open_shared_read(dir / "locked/f.txt").error.number != error_access_denied) _exit(2);
         _exit(0);
     });
     EXPECT_TRUE(outcome.exited);

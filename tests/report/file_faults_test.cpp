@@ -14,14 +14,18 @@
 #include <set>
 #include <string>
 
+#include "app/program_files.h"
+#include "platform/clock.h"
 #include "platform/file_errors.h"
 #include "report/report_writer.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/test_files.h"
+#include "tests/report/expect_done.h"
 
 namespace tolvane {
 namespace {
 
+using test_support::expect_done;
 using test_support::file_contents;
 using test_support::run_in_child;
 using test_support::TempDir;
@@ -32,15 +36,21 @@ std::string expected_error_output(int error_number, std::string_view message) {
            std::to_string(error_number) + "): " + std::string(message) + "\r\n";
 }
 
+// Each child runs as the dialog program does: a refusal takes the dialog's
+// way out (the stop box's text on standard error, status C0000000 + n).
+void or_end_program(const FileOutcome& outcome) {
+    if (outcome) end_program_on(*outcome);
+}
+
 const std::string trace_record = std::string(11, ' ') + "0" + std::string(11, ' ') + "0\r\n";
 
 // The bytes of the banner, to find where a file may end.
 std::string banner_bytes(const TempDir& dir) {
     const std::string path = dir / "banner-only.txt";
     TextRecordFile report;
-    open_append(report, report_unit, field_text_from(path));
-    write_banner(report);
-    close_file(report_unit);
+    expect_done(report.open_append(report_unit, field_text_from(path)));
+    expect_done(write_banner(report));
+    expect_done(report.close());
     return file_contents(path);
 }
 
@@ -64,15 +74,15 @@ protected:
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
             ::setenv("FORT24", trace_path.c_str(), 1);
             prepare();
-            TextRecordFile trace = unconnected_file(run_trace_unit);
-            write_text_record(trace, {0, 0});
+            TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+            or_end_program(trace.write_text_record({0, 0}));
             TextRecordFile report;
-            open_append(report, report_unit, field_text_from(name));
-            write_banner(report);
+            or_end_program(report.open_append(report_unit, field_text_from(name)));
+            or_end_program(write_banner(report));
             const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
-            write_run_block(report, field_text_from("compound A"), inputs,
-                            compute_screening(inputs));
-            close_file(report_unit);
+            or_end_program(write_run_block(report, local_time_now(), field_text_from("compound A"), inputs,
+                                           compute_screening(inputs)));
+            or_end_program(report.close());
             _exit(0);
         });
     }
@@ -164,12 +174,12 @@ TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
         ::alarm(20);
         for (int press = 0; press < 100; ++press) {
             TextRecordFile report;
-            open_append(report, report_unit, field_text_from(path));
-            if (press == 0) write_banner(report);
+            or_end_program(report.open_append(report_unit, field_text_from(path)));
+            if (press == 0) or_end_program(write_banner(report));
             const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
-            write_run_block(report, field_text_from("compound A"), inputs,
-                            compute_screening(inputs));
-            close_file(report_unit);
+            or_end_program(write_run_block(report, local_time_now(), field_text_from("compound A"), inputs,
+                                           compute_screening(inputs)));
+            or_end_program(report.close());
         }
     });
     EXPECT_EQ(outcome.status, 38);
@@ -210,8 +220,8 @@ TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         TextRecordFile report;
-        open_append(report, report_unit, field_text_from(path));
-        write_banner(report);
+        expect_done(report.open_append(report_unit, field_text_from(path)));
+        expect_done(write_banner(report));
         char byte = 1;
         (void)::write(ready[1], &byte, 1);
         (void)::read(release[0], &byte, 1);
@@ -246,9 +256,9 @@ TEST_F(FileFaults, APipeAsReportNeverHoldsTheProgram) {
         ::alarm(20);
         for (int press = 0; press < 1000; ++press) {
             TextRecordFile report;
-            open_append(report, report_unit, field_text_from(pipe_path));
-            write_banner(report);
-            close_file(report_unit);
+            or_end_program(report.open_append(report_unit, field_text_from(pipe_path)));
+            or_end_program(write_banner(report));
+            or_end_program(report.close());
         }
     };
 
@@ -326,8 +336,8 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
             if (!c.variable.empty()) ::setenv("FORT24", c.variable.c_str(), 1);
             if (::chdir(c.folder.c_str()) != 0) _exit(90);
             if (c.ordinary_user) test_support::drop_privileges_in_child();
-            TextRecordFile trace = unconnected_file(run_trace_unit);
-            write_text_record(trace, {1, 5});
+            TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+            or_end_program(trace.write_text_record({1, 5}));
             _exit(0);
         });
         EXPECT_EQ(outcome.status, c.error_number) << c.message;

@@ -13,10 +13,12 @@
 #include "platform/clock.h"
 #include "tests/report/worked_report.h"
 #include "tests/platform/test_files.h"
+#include "tests/report/expect_done.h"
 
 namespace tolvane {
 namespace {
 
+using test_support::expect_done;
 using test_support::file_contents;
 using test_support::TempDir;
 
@@ -57,10 +59,10 @@ protected:
     void press_with(const ScreeningInputs& inputs, const ScreeningResult& result,
                     std::string_view chemical, bool banner = false) {
         TextRecordFile report;
-        open_append(report, report_unit, field_text_from(path));
-        if (banner) write_banner(report);
-        write_run_block(report, field_text_from(chemical), inputs, result);
-        close_file(report_unit);
+        expect_done(report.open_append(report_unit, field_text_from(path)));
+        if (banner) expect_done(write_banner(report));
+        expect_done(write_run_block(report, local_time_now(), field_text_from(chemical), inputs, result));
+        expect_done(report.close());
     }
     std::vector<std::string> records() const { return records_of(file_contents(path)); }
 
@@ -164,9 +166,9 @@ TEST_F(ReportWriter, ValuesTooWideForTheirFieldsBecomeAsterisks) {
 
 TEST_F(ReportWriter, BannerAloneIsEightRecords) {
     TextRecordFile report;
-    open_append(report, report_unit, field_text_from(path));
-    write_banner(report);
-    close_file(report_unit);
+    expect_done(report.open_append(report_unit, field_text_from(path)));
+    expect_done(write_banner(report));
+    expect_done(report.close());
     const std::vector<std::string> lines = records();
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], std::string(27, ' ') + "TOLVANE");

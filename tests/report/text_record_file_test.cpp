@@ -15,10 +15,12 @@
 #include "platform/files.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/test_files.h"
+#include "tests/report/expect_done.h"
 
 namespace tolvane {
 namespace {
 
+using test_support::expect_done;
 using test_support::file_contents;
 using test_support::run_in_child;
 using test_support::TempDir;
@@ -33,9 +35,9 @@ protected:
     std::string written(std::vector<TextItem> items) {
         std::filesystem::remove(path);
         TextRecordFile file;
-        open_append(file, report_unit, field_text_from(path));
-        write_text_record(file, items);
-        close_file(report_unit);
+        expect_done(file.open_append(report_unit, field_text_from(path)));
+        expect_done(file.write_text_record(items));
+        expect_done(file.close());
         return file_contents(path);
     }
 
@@ -83,18 +85,18 @@ TEST_F(TextRecords, FormattedRecordGetsNothingInFrontAndCrLfBehind) {
     constexpr EditDescriptor list[] = {I(2), lit("/"), A(1)};
     const FieldValue values[] = {5, std::string_view(" ")};
     TextRecordFile file;
-    open_append(file, report_unit, field_text_from(path));
-    write_formatted(file, list, values);
-    close_file(report_unit);
+    expect_done(file.open_append(report_unit, field_text_from(path)));
+    expect_done(file.write_formatted(list, values));
+    expect_done(file.close());
     EXPECT_EQ(file_contents(path), " 5/ \r\n");
 }
 
 TEST_F(TextRecords, AppendsBehindTheLastByteOfAnExistingFile) {
     write_file(path, "no line end");
     TextRecordFile file;
-    open_append(file, report_unit, field_text_from(path));
-    write_text_record(file, {"x"});
-    close_file(report_unit);
+    expect_done(file.open_append(report_unit, field_text_from(path)));
+    expect_done(file.write_text_record({"x"}));
+    expect_done(file.close());
     EXPECT_EQ(file_contents(path), "no line end x\r\n");
 }
 
@@ -105,26 +107,25 @@ TEST_F(TextRecords, NameLosesSurroundingBlanksAndIsResolvedAgainstTheWorkingDire
     const std::string names[] = {"out.txt", "   out.txt   ", std::string("out.txt\0\0 x", 11),
                                  "./sub/../out.txt"};
     for (const std::string& name : names) {
-        open_append(file, report_unit, field_text_from(name));
-        EXPECT_EQ(file.path, dir / "out.txt");
-        write_text_record(file, {"r"});
-        close_file(report_unit);
+        expect_done(file.open_append(report_unit, field_text_from(name)));
+        EXPECT_EQ(file.path(), dir / "out.txt");
+        expect_done(file.write_text_record({"r"}));
+        expect_done(file.close());
     }
     EXPECT_EQ(file_contents(dir / "out.txt"), " r\r\n r\r\n r\r\n r\r\n");
 }
 
-TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
-    close_file(0);
-    close_file(report_unit);
-    close_file(77);
+TEST_F(TextRecords, ClosingAFileThatIsNotOpenDoesNothing) {
     TextRecordFile file;
-    open_append(file, report_unit, field_text_from(path));
-    EXPECT_TRUE(file.open);
-    close_file(0);
-    EXPECT_TRUE(file.open);
-    close_file(report_unit);
-    EXPECT_FALSE(file.open);
-    close_file(report_unit);
+    EXPECT_FALSE(file.close());
+    TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+    EXPECT_FALSE(trace.close());
+    EXPECT_FALSE(trace.is_open());
+    expect_done(file.open_append(report_unit, field_text_from(path)));
+    EXPECT_TRUE(file.is_open());
+    expect_done(file.close());
+    EXPECT_FALSE(file.is_open());
+    EXPECT_FALSE(file.close());
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
@@ -133,7 +134,7 @@ TEST_F(TextRecords, ClosingAUnitThatIsNotOpenDoesNothing) {
 bool held_open(const std::string& path) {
     const OpenedFile probe = open_shared_read(path);
     close_handle(probe.handle);
-    return probe.error_number == error_open_failure;
+    return probe.error.number == error_open_failure;
 }
 
 TEST_F(TextRecords, AFileClosesItselfAndAMoveHandsItsFileOn) {
@@ -142,35 +143,27 @@ TEST_F(TextRecords, AFileClosesItselfAndAMoveHandsItsFileOn) {
     static_assert(std::is_nothrow_move_constructible_v<TextRecordFile>);
     {
         TextRecordFile file;
-        open_append(file, report_unit, field_text_from(path));
+        expect_done(file.open_append(report_unit, field_text_from(path)));
         EXPECT_TRUE(held_open(path));
     }
     EXPECT_FALSE(held_open(path));
 
     TextRecordFile first;
-    open_append(first, report_unit, field_text_from(path));
-    write_text_record(first, {"before"});
+    expect_done(first.open_append(report_unit, field_text_from(path)));
+    expect_done(first.write_text_record({"before"}));
     TextRecordFile moved = std::move(first);
-    EXPECT_FALSE(first.open);
-    EXPECT_TRUE(moved.open);
-    write_text_record(moved, {"after"});
+    EXPECT_FALSE(first.is_open());
+    EXPECT_TRUE(moved.is_open());
+    expect_done(moved.write_text_record({"after"}));
     TextRecordFile assigned;
     assigned = std::move(moved);
-    EXPECT_FALSE(moved.open);
-    close_file(report_unit);  // finds the file where it lives now
-    EXPECT_FALSE(assigned.open);
+    EXPECT_FALSE(moved.is_open());
+    EXPECT_FALSE(moved.close());  // the moved-from file has nothing left to close
+    EXPECT_TRUE(held_open(path));
+    expect_done(assigned.close());
+    EXPECT_FALSE(assigned.is_open());
     EXPECT_FALSE(held_open(path));
     EXPECT_EQ(file_contents(path), " before\r\n after\r\n");
-
-    // close_all_files reaches every open file, report and trace alike.
-    TextRecordFile report;
-    open_append(report, report_unit, field_text_from(path));
-    TextRecordFile other;
-    open_append(other, 11, field_text_from(dir / "other.txt"));
-    close_all_files();
-    EXPECT_FALSE(report.open);
-    EXPECT_FALSE(other.open);
-    EXPECT_FALSE(held_open(path));
 }
 
 // The run trace, each program run in a child process of its own.
@@ -185,8 +178,10 @@ protected:
     void program_run(const std::string& cwd, int presses) {
         const auto outcome = run_in_child([&] {
             if (::chdir(cwd.c_str()) != 0) _exit(90);
-            TextRecordFile trace = unconnected_file(run_trace_unit);
-            for (int i = 1; i <= presses; ++i) write_text_record(trace, {i, 0});
+            TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+            for (int i = 1; i <= presses; ++i) {
+                if (trace.write_text_record({i, 0})) _exit(93);
+            }
             _exit(0);
         });
         EXPECT_EQ(outcome.status, 0) << outcome.error_output;
@@ -202,12 +197,12 @@ TEST_F(RunTrace, GoesToFort24InTheWorkingDirectoryWithoutTheVariable) {
     const auto outcome = run_in_child([&] {
         forget_trace_variables();
         if (::chdir(dir.path().c_str()) != 0) _exit(90);
-        TextRecordFile trace = unconnected_file(run_trace_unit);
-        write_text_record(trace, {1, 5});
+        TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+        expect_done(trace.write_text_record({1, 5}));
         // Connected once: a later change of folder does not move it.
         if (::chdir("/") != 0) _exit(91);
-        write_text_record(trace, {0, 1});
-        _exit(trace.path == dir / "fort.24" ? 0 : 92);
+        expect_done(trace.write_text_record({0, 1}));
+        _exit(trace.path() == dir / "fort.24" ? 0 : 92);
     });
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     EXPECT_EQ(file_contents(dir / "fort.24"),
@@ -221,8 +216,8 @@ TEST_F(RunTrace, TheVariableInAnyCaseAndWithBlanksRedirectsIt) {
             forget_trace_variables();
             ::setenv(variable, ("  " + target + "  ").c_str(), 1);
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
-            TextRecordFile trace = unconnected_file(run_trace_unit);
-            write_text_record(trace, {1, 5});
+            TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+            expect_done(trace.write_text_record({1, 5}));
             _exit(0);
         });
         EXPECT_EQ(outcome.status, 0) << outcome.error_output;
@@ -242,10 +237,10 @@ TEST_F(RunTrace, ASecondProgramRunCutsTheEarlierTraceAwayAfterItsFirstRecord) {
     const std::string path = dir / "fort.24";
     const auto outcome = run_in_child([&] {
         if (::chdir(dir.path().c_str()) != 0) _exit(90);
-        TextRecordFile trace = unconnected_file(run_trace_unit);
-        write_text_record(trace, {1, 0});
+        TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
+        expect_done(trace.write_text_record({1, 0}));
         if (file_contents(path) != trace_record(1)) _exit(91);
-        write_text_record(trace, {2, 0});
+        expect_done(trace.write_text_record({2, 0}));
         _exit(0);
     });
     EXPECT_EQ(outcome.status, 0) << outcome.error_output;

@@ -50,7 +50,7 @@ TEST(Win32FileErrors, SystemCodesMapToTheSameErrorNumbers) {
         {FileStep::position, ERROR_INVALID_PARAMETER, 30, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(file_error_number(c.step, static_cast<int>(c.code)), c.error_number) << c.code;
+        EXPECT_EQ(file_error_number(c.step, static_cast<int>(c.code)), c.error.number) << c.code;
         EXPECT_EQ(open_refusal_allows_read_only(static_cast<int>(c.code)), c.read_only_retry) << c.code;
     }
 }
@@ -79,11 +79,11 @@ TEST(Win32Files, OthersMayReadAnOpenFileButNotWriteIt) {
     TempDir dir;
     const std::string path = native(dir / "shared.txt");
     const OpenedFile writer = open_shared_read(path);
-    ASSERT_EQ(writer.error_number, 0);
+    ASSERT_EQ(writer.error.number, 0);
     EXPECT_FALSE(writer.read_only);
-    EXPECT_EQ(write_all(writer.handle, "one\r\n"), 0);
+    EXPECT_EQ(write_all(writer.handle, "one\r\n").number, 0);
 
-    EXPECT_EQ(open_shared_read(path).error_number, 30);
+    EXPECT_EQ(open_shared_read(path).error.number, 30);
     const HANDLE reader = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(reader, INVALID_HANDLE_VALUE);
@@ -91,9 +91,9 @@ TEST(Win32Files, OthersMayReadAnOpenFileButNotWriteIt) {
     close_handle(writer.handle);
 
     const OpenedFile again = open_shared_read(path);
-    ASSERT_EQ(again.error_number, 0);
-    EXPECT_EQ(move_to_end(again.handle), 0);
-    EXPECT_EQ(write_all(again.handle, "two\r\n"), 0);
+    ASSERT_EQ(again.error.number, 0);
+    EXPECT_EQ(move_to_end(again.handle).number, 0);
+    EXPECT_EQ(write_all(again.handle, "two\r\n").number, 0);
     close_handle(again.handle);
     EXPECT_EQ(file_contents(path), "one\r\ntwo\r\n");
 }
@@ -103,11 +103,11 @@ TEST(Win32Files, TheCutDropsWhatFollowsTheWritePosition) {
     const std::string path = native(dir / "fort.24");
     write_file(path, "left over from an earlier run\r\n");
     const OpenedFile trace = open_shared_read(path);
-    ASSERT_EQ(trace.error_number, 0);
-    EXPECT_EQ(write_all(trace.handle, "first\r\n"), 0);
-    EXPECT_EQ(cut_off_at_position(trace.handle), 0);
+    ASSERT_EQ(trace.error.number, 0);
+    EXPECT_EQ(write_all(trace.handle, "first\r\n").number, 0);
+    EXPECT_EQ(cut_off_at_position(trace.handle).number, 0);
     EXPECT_EQ(file_contents(path), "first\r\n");
-    EXPECT_EQ(write_all(trace.handle, "second\r\n"), 0);
+    EXPECT_EQ(write_all(trace.handle, "second\r\n").number, 0);
     close_handle(trace.handle);
     EXPECT_EQ(file_contents(path), "first\r\nsecond\r\n");
 }
@@ -118,7 +118,7 @@ TEST(Win32Files, AFileMarkedReadOnlyOpensForReadingOnly) {
     write_file(path, "kept\r\n");
     ASSERT_NE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY), 0);
     const OpenedFile opened = open_shared_read(path);
-    EXPECT_EQ(opened.error_number, 0);
+    EXPECT_EQ(opened.error.number, 0);
     EXPECT_TRUE(opened.read_only);
     close_handle(opened.handle);
     ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);

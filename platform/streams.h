@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/file_errors.h"
+#include "platform/files.h"
+
+namespace tolvane {
+
+// Plain input and output files of a command-line program, beside the text
+// record files of files.h: a table read from its start, an output written
+// anew, and the process's standard streams. POSIX here, Win32 in win32/.
+
+enum class StandardStream { input, output, error };
+
+// The process's own handle of that stream; it is never closed by us.
+FileHandle standard_handle(StandardStream stream);
+
+// Opens `path` for reading from its start.
+OpenedFile open_for_reading(const std::string& path);
+
+// Creates `path`, or empties it, for writing from its start (mode 0666
+// before the umask on POSIX).
+OpenedFile open_replacing(const std::string& path);
+
+struct ReadResult {
+    std::size_t size = 0;  // 0 with no error: the end of the file
+    FileError error;
+};
+
+// Reads what is there, up to buffer.size() bytes, retrying after an
+// interruption.
+ReadResult read_some(FileHandle handle, std::span<char> buffer);
+
+// Whether the handle is a terminal (a console on Windows), where progress
+// may be drawn.
+bool is_terminal(FileHandle handle);
+
+// The size of a regular (disk) file; 0 for a pipe, a device or a refusal.
+std::uint64_t regular_file_size(FileHandle handle);
+
+// The system's own words for a system code of a FileError.
+std::string describe_system_error(int system_code);
+
+}  // namespace tolvane
