@@ -115,6 +115,24 @@ TEST(BatchErrors, FullResultsDeviceKeepsTheReport) {
     EXPECT_TRUE(written.ends_with(" \r\n"));
 }
 
+// A report that nobody may write (as root too): the first block it is handed
+// is refused and forgotten, so the run ends with one line, not the same
+// refusal told again for the same held text, and the file is as it was.
+TEST(BatchErrors, ReadOnlyReportEndsTheRunWithOneLine) {
+    TempDir dir;
+    const std::string report = dir / "report.txt";
+    write_file(report, "kept\r\n");
+    ::chmod(report.c_str(), 0444);
+    for (const int rows : {3, 2000}) {  // refused when closed; refused when the first block fills
+        const auto run = run_program({"--report", report, "-"}, table(rows));
+        EXPECT_EQ(run.exit_status, 2) << rows;
+        EXPECT_EQ(run.err, "tolvane3-batch: report severe (47): write to READONLY file, unit 10, file " + report +
+                               "\n")
+            << rows;
+        EXPECT_EQ(file_contents(report), "kept\r\n") << rows;
+    }
+}
+
 void limit_file_size() {
     ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     const rlimit limit{200000, 200000};

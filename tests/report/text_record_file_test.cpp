@@ -1,6 +1,8 @@
 #include "report/text_record_file.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <stdlib.h>
 
 #include <string>
@@ -164,6 +166,65 @@ TEST_F(TextRecords, AFileClosesItselfAndAMoveHandsItsFileOn) {
     EXPECT_FALSE(assigned.is_open());
     EXPECT_FALSE(held_open(path));
     EXPECT_EQ(file_contents(path), " before\r\n after\r\n");
+}
+
+// Each refusal comes back as a value: what the program would tell (number,
+// unit, path) and what the system said, from the real condition.
+TEST_F(TextRecords, RefusalsAreValuesFromTheirRealConditions) {
+    ::mkdir((dir / "folder").c_str(), 0755);
+    write_file(dir / "readonly.txt", "kept\r\n");
+    ::chmod((dir / "readonly.txt").c_str(), 0444);
+    struct Case {
+        std::string name;
+        int error_number;
+        std::string path;  // as the message shows it
+        int system_code;
+    };
+    const Case cases[] = {
+        {dir / "missing/out.txt", error_file_not_found, dir / "missing/out.txt", ENOENT},
+        {dir / "folder", error_access_denied, dir / "folder", EISDIR},
+        {"/dev/full", error_during_write, "/dev/full", ENOSPC},
+        {dir / "readonly.txt", error_write_to_read_only, dir / "readonly.txt", 0},
+        {"   ", error_file_name, "", 0},
+    };
+    for (const Case& c : cases) {
+        TextRecordFile file;
+        FileOutcome refused = file.open_append(report_unit, field_text_from(c.name));
+        if (!refused) refused = file.write_text_record({"x"});
+        ASSERT_TRUE(refused) << c.name;
+        EXPECT_EQ(refused->error_number, c.error_number) << c.name;
+        EXPECT_EQ(refused->unit, report_unit) << c.name;
+        EXPECT_EQ(refused->path, c.path) << c.name;
+        EXPECT_EQ(refused->system_code, c.system_code) << c.name;
+    }
+    EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
+}
+
+// Records held in blocks: a refused block leaves the file as it was before
+// that block and is forgotten, so closing afterwards writes nothing again.
+TEST_F(TextRecords, ARefusedBlockIsCutBackAndForgotten) {
+    TextRecordFile file;
+    expect_done(file.open_append(report_unit, field_text_from("/dev/full")));
+    expect_done(file.hold_records_in_blocks(64));
+    expect_done(file.write_text_record({"held"}));
+    FileOutcome refused;
+    for (int i = 0; i < 20 && !refused; ++i) refused = file.write_text_record({"more records"});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error_number, error_during_write);
+    EXPECT_FALSE(file.close());  // nothing held is left to refuse
+
+    write_file(path, "before\r\n");
+    ::chmod(path.c_str(), 0444);
+    TextRecordFile read_only;
+    expect_done(read_only.open_append(report_unit, field_text_from(path)));
+    expect_done(read_only.hold_records_in_blocks(1 << 20));
+    expect_done(read_only.write_text_record({"held"}));
+    const FileOutcome at_close = read_only.close();
+    ASSERT_TRUE(at_close);
+    EXPECT_EQ(at_close->error_number, error_write_to_read_only);
+    EXPECT_FALSE(read_only.is_open());
+    EXPECT_FALSE(read_only.close());
+    EXPECT_EQ(file_contents(path), "before\r\n");
 }
 
 // The run trace, each program run in a child process of its own.
