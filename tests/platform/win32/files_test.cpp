@@ -50,7 +50,7 @@ TEST(Win32FileErrors, SystemCodesMapToTheSameErrorNumbers) {
         {FileStep::position, ERROR_INVALID_PARAMETER, 30, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(file_error_number(c.step, static_cast<int>(c.code)), c.error.number) << c.code;
+        EXPECT_EQ(file_error_number(c.step, static_cast<int>(c.code)), c.error_number) << c.code;
         EXPECT_EQ(open_refusal_allows_read_only(static_cast<int>(c.code)), c.read_only_retry) << c.code;
     }
 }
@@ -73,6 +73,15 @@ TEST(Win32Files, NamesAreMadeAbsoluteAgainstTheWorkingDirectory) {
     for (const char* refused : {"a?.txt", "a*.txt", "\x81.txt", "\x9D"}) {
         EXPECT_FALSE(name_has_valid_characters(refused)) << refused;
     }
+}
+
+// A refusal from the real condition is a value: our number and the system's code.
+TEST(Win32Files, RefusalsCarryTheSystemsCode) {
+    TempDir dir;
+    const OpenedFile missing = open_shared_read(native(dir / "missing/out.txt"));
+    EXPECT_EQ(missing.error.number, 29);
+    EXPECT_EQ(missing.error.system_code, static_cast<int>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(missing.handle, no_file_handle);
 }
 
 TEST(Win32Files, OthersMayReadAnOpenFileButNotWriteIt) {

@@ -138,7 +138,7 @@ TEST_F(FileFaults, AcceptedPressWritesReportAndTraceAndEndsWithZero) {
 TEST_F(FileFaults, AReportHeldOpenByAnotherProgramIsRefused) {
     const std::string report = dir / "held.txt";
     const OpenedFile holder = open_shared_read(native(report));
-    ASSERT_EQ(holder.error_number, 0);
+    ASSERT_FALSE(holder.error);
     const ProbeOutcome refused = press("held.txt", trace_path);
     EXPECT_EQ(refused.exit_code, 0xC000001Eu);
     EXPECT_EQ(refused.error_output,
