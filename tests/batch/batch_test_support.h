@@ -48,11 +48,15 @@ inline ProgramRun run_program(const std::vector<std::string>& args, const std::s
         ::dup2(out_pipe[1], STDOUT_FILENO);
         ::dup2(err_pipe[1], STDERR_FILENO);
         for (int handle : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], input_handle}) ::close(handle);
+        // Opened before `in_child` may drop to another user: a build tree
+        // under a private home folder (a checkout in /root) is out of that
+        // user's reach, while the program file itself may be run by anyone.
+        const int program = ::open(TOLVANE_BATCH_PROGRAM, O_RDONLY | O_CLOEXEC);
         if (in_child != nullptr) in_child();
         std::vector<char*> argv{const_cast<char*>(TOLVANE_BATCH_PROGRAM)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        ::execv(TOLVANE_BATCH_PROGRAM, argv.data());
+        ::fexecve(program, argv.data(), environ);
         _exit(127);
     }
     ::close(input_handle);
