@@ -49,7 +49,7 @@ bench-windows: windows
 	cmake --build build-windows --target windows_benchmarks
 	bench/windows/run_benchmarks.sh build-windows
 
-# tolvane3-2.3.0-win64.zip in build-windows/: the .exe and a short read-me.
+# tolvane3-<version>-win64.zip in build-windows/: the .exe and a short read-me.
 windows-package: windows
 	cd build-windows && cpack --config CPackConfig.cmake
 

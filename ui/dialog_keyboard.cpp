@@ -16,7 +16,7 @@
 #include "ui/dialog_window.h"
 #include "app/dialog_record.h"
 #include "platform/qt/message_loop.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 
 namespace tolvane {
 namespace {

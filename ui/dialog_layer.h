@@ -3,7 +3,7 @@
 #include "app/dialog_record.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/show_command.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 
 namespace tolvane {
 

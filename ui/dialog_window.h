@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/dialog_record.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 #include "ui/dialog_units.h"
 #include "app/dialog_view.h"
 

@@ -5,7 +5,7 @@
 #include "app/dialog_record.h"
 #include "app/output_chooser_state.h"
 #include "platform/qt/show_command.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 
 namespace tolvane {
 

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <string_view>
 
+#include "app/version.h"
+
 namespace tolvane {
 
 // What the program says about itself: its version record and its icon.
@@ -16,14 +18,16 @@ struct ProgramVersion {
     std::string_view product_name;
 };
 
+// The same record as the Windows program's VERSIONINFO: both come from
+// app/version.h, which CMake writes from project().
 inline constexpr ProgramVersion program_version{
-    .file_version = "2.3.0.0",
-    .product_version = "2.3.0.0",
-    .file_version_text = "2.3",
-    .product_version_text = "2.3",
-    .file_description = "tolvane windows application",
-    .internal_name = "tolvane3",
-    .product_name = "tolvane",
+    .file_version = TOLVANE_VERSION,
+    .product_version = TOLVANE_VERSION,
+    .file_version_text = TOLVANE_VERSION_TEXT,
+    .product_version_text = TOLVANE_VERSION_TEXT,
+    .file_description = TOLVANE_FILE_DESCRIPTION,
+    .internal_name = TOLVANE_INTERNAL_NAME,
+    .product_name = TOLVANE_PRODUCT_NAME,
 };
 
 // The name under which the desktop knows the program: its desktop entry

@@ -3,7 +3,8 @@
 # CTest test:
 #   build    BUILD_DIR WORK    make the .deb with CPack into WORK
 #   lintian  WORK              Debian's own checks: no error tags
-#   metadata SOURCE_DIR        the desktop entry and the AppStream metadata
+#   metadata DIR               the desktop entry and the AppStream metadata, as
+#                              configured into DIR
 #   install  WORK              install the .deb into a scratch root WORK/root
 #   version  WORK              the installed tolvane3 --version
 #   window   WORK              the installed desktop entry starts tolvane3 on Xvfb
@@ -106,14 +107,14 @@ step_lintian() {
 
 step_metadata() {
   need desktop-file-validate appstreamcli
-  local source_dir=$1 output
-  output=$(desktop-file-validate "$source_dir/packaging/$app_id.desktop" 2>&1) \
+  local dir=$1 output
+  output=$(desktop-file-validate "$dir/$app_id.desktop" 2>&1) \
     || fail "desktop-file-validate: $output"
   echo "$output"
   # The entry names Science and Education, as asked of it; the validator's
   # hint that it then shows in both menus is the intended result.
   if grep -v ': hint: ' <<<"$output" | grep -q .; then fail "desktop-file-validate: $output"; fi
-  appstreamcli validate --no-net --pedantic "$source_dir/packaging/$app_id.metainfo.xml" \
+  appstreamcli validate --no-net --pedantic "$dir/$app_id.metainfo.xml" \
     || fail "appstreamcli validate"
   echo "PASS: desktop entry and AppStream metadata"
 }

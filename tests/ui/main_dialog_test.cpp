@@ -44,7 +44,7 @@
 #include "app/dialog_record.h"
 #include "input/field_text.h"
 #include "platform/qt/show_command.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 #include "ui/dialog_window.h"
 
 namespace tolvane {

@@ -13,7 +13,7 @@
 #include <QObject>
 
 #include "platform/qt/show_command.h"
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 #include "ui/dialog_window.h"
 
 namespace tolvane::test {

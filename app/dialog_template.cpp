@@ -1,8 +1,9 @@
-#include "ui/dialog_template.h"
+#include "app/dialog_template.h"
 
 #include <algorithm>
 
 #include "app/control_ids.h"
+#include "app/version.h"
 
 namespace tolvane {
 namespace {
@@ -27,7 +28,7 @@ DialogTemplate main_dialog() {
         .y = 40,
         .width = 242,
         .height = 191,
-        .caption = "Tolvane 2.3",
+        .caption = "Tolvane " TOLVANE_VERSION_TEXT,
         .font_name = "MS Sans Serif",
         .font_point_size = 8,
         .controls = {
