@@ -23,7 +23,7 @@ void run_command(RunCommandState& state, DialogRecord& record);
 // The program's one state, created with the program and never reset.
 RunCommandState& program_run_state();
 
-// The callback of the "run" button; acts only on CLICKED.
-void on_run(DialogRecord& record, int id, int kind);
+// The callback of the "run" button; acts only when clicked.
+void on_run(DialogRecord& record, int id, CallbackKind kind);
 
 }  // namespace tolvane

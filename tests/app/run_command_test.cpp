@@ -52,8 +52,8 @@ protected:
         set_local_time_source(nullptr);
     }
 
-    static void on_run_for_test(DialogRecord& record, int, int kind) {
-        if (kind == CLICKED) run_command(*current_state_, record);
+    static void on_run_for_test(DialogRecord& record, int, CallbackKind kind) {
+        if (kind == CallbackKind::clicked) run_command(*current_state_, record);
     }
 
     void type(int id, std::string text) { find_control(record_, id)->text = std::move(text); }
@@ -66,7 +66,7 @@ protected:
         type(IDC_HALF_LIFE, std::move(half_life));
     }
 
-    void press() { dialog_command(record_, IDC_RUN, CLICKED); }
+    void press() { dialog_command(record_, IDC_RUN, CallbackKind::clicked); }
 
     static inline RunCommandState* current_state_ = nullptr;
     RunCommandState state_;
