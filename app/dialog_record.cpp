@@ -18,7 +18,7 @@ void show_now(DialogRecord& record, const std::vector<int>& ids) {
 }
 
 // Runs one callback in its own frame and shows the texts it set as it returns.
-void run_callback(DialogRecord& record, DialogCallback callback, int id, int kind) {
+void run_callback(DialogRecord& record, DialogCallback callback, int id, CallbackKind kind) {
     record.deferred_frames.emplace_back();
     callback(record, id, kind);
     std::vector<int> ids = std::move(record.deferred_frames.back());
@@ -34,7 +34,7 @@ void destroy_dialog(DialogRecord& record) {
     }
     record.view->take_down();
     record.destroyed = true;
-    dialog_notify(record, DESTROYED);
+    dialog_notify(record, CallbackKind::destroyed);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ bool dialog_get_text(const DialogRecord& record, int id, FieldText& field) {
     return true;
 }
 
-void dialog_command(DialogRecord& record, int id, int kind) {
+void dialog_command(DialogRecord& record, int id, CallbackKind kind) {
     if (record.writing_texts || record.destroyed) {
         return;
     }
@@ -100,15 +100,20 @@ void dialog_command(DialogRecord& record, int id, int kind) {
     }
     if (control->callback != nullptr) {
         run_callback(record, control->callback, id, kind);
-    } else if (kind == CLICKED && record.view != nullptr) {
+    } else if (kind == CallbackKind::clicked && record.view != nullptr) {
         destroy_dialog(record);
     }
 }
 
-void dialog_notify(DialogRecord& record, int kind) {
+void dialog_notify(DialogRecord& record, CallbackKind kind) {
     if (record.dialog_callback != nullptr) {
         run_callback(record, record.dialog_callback, record.template_id, kind);
     }
+}
+
+void dialog_release(DialogRecord& record) {
+    record.view.reset();
+    record = DialogRecord{};
 }
 
 }  // namespace tolvane

@@ -10,13 +10,15 @@
 
 namespace tolvane {
 
-// Callback kinds.
-inline constexpr int CREATED = 0;  // once, when the window is created
-inline constexpr int CLICKED = -4;
-inline constexpr int DESTROYED = -15;
+// Why a callback runs.
+enum class CallbackKind {
+    created,    // the dialog's own callback, once, when the window is created
+    clicked,    // a push button's, for a click or the platform's key commands
+    destroyed,  // the dialog's own callback, once, when the window has gone
+};
 
 struct DialogRecord;
-using DialogCallback = void (*)(DialogRecord& record, int id, int kind);
+using DialogCallback = void (*)(DialogRecord& record, int id, CallbackKind kind);
 
 enum class ControlKind { push_button, edit, label };
 
@@ -24,7 +26,7 @@ struct DialogControl {
     int id = 0;
     ControlKind kind = ControlKind::label;
     std::string text;                   // current text: typed by the user or last set
-    DialogCallback callback = nullptr;  // CLICKED action of a push button
+    DialogCallback callback = nullptr;  // the clicked action of a push button
 };
 
 // The dialog as plain data: template id, controls with their texts and
@@ -45,7 +47,7 @@ struct DialogRecord {
 DialogControl* find_control(DialogRecord& record, int id);
 const DialogControl* find_control(const DialogRecord& record, int id);
 
-// Makes `callback` the CLICKED action of push button `id`; with the template's
+// Makes `callback` the clicked action of push button `id`; with the template's
 // own id it becomes the dialog's callback. False when `id` is neither.
 bool dialog_set_callback(DialogRecord& record, int id, DialogCallback callback);
 
@@ -61,12 +63,18 @@ bool dialog_get_text(const DialogRecord& record, int id, FieldText& field);
 // A command for `id` of the given kind (a click, or the platform's key
 // commands): runs the control's callback, or a push button's default action:
 // every control's current text is copied from the view into the record, the
-// view takes its window down, and the dialog's callback gets DESTROYED with
-// the template id. Ignored for ids no control has, while the layer writes
+// view takes its window down, and the dialog's callback runs with
+// CallbackKind::destroyed and the template id. Ignored for ids no control has, while the layer writes
 // control texts, and once the dialog is destroyed.
-void dialog_command(DialogRecord& record, int id, int kind = CLICKED);
+void dialog_command(DialogRecord& record, int id, CallbackKind kind = CallbackKind::clicked);
 
-// Runs the dialog's own callback with `kind` (CREATED when the window exists).
-void dialog_notify(DialogRecord& record, int kind);
+// Runs the dialog's own callback with `kind` (CallbackKind::created when the
+// window exists).
+void dialog_notify(DialogRecord& record, CallbackKind kind);
+
+// Frees the record and deletes its window, which is normally off the screen
+// already (one still open goes without notifications: the record lets go of
+// its view before the window is destroyed).
+void dialog_release(DialogRecord& record);
 
 }  // namespace tolvane

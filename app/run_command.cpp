@@ -76,8 +76,8 @@ RunCommandState& program_run_state() {
     return state;
 }
 
-void on_run(DialogRecord& record, int /*id*/, int kind) {
-    if (kind != CLICKED) {
+void on_run(DialogRecord& record, int /*id*/, CallbackKind kind) {
+    if (kind != CallbackKind::clicked) {
         return;
     }
     if (const FileOutcome refused = run_command(program_run_state(), record)) {

@@ -24,8 +24,8 @@ struct RunCommandState {
 // The program's one state, created with the program and never reset.
 RunCommandState& program_run_state();
 
-// The callback of the "run" button; acts only on CLICKED. A refused file ends
-// the program (end_program_on).
-void on_run(DialogRecord& record, int id, int kind);
+// The callback of the "run" button; acts only when clicked. A refused file
+// ends the program (end_program_on).
+void on_run(DialogRecord& record, int id, CallbackKind kind);
 
 }  // namespace tolvane

@@ -133,13 +133,13 @@ bool dialog_pretranslate(const PlatformMessage& message) {
             }
             if (button != nullptr && position >= 0) {
                 dialog_command(record, dialog->dialog_template().controls[static_cast<std::size_t>(position)].id,
-                               CLICKED);
+                               CallbackKind::clicked);
             } else {
-                dialog_command(record, IDOK_COMMAND, CLICKED);
+                dialog_command(record, IDOK_COMMAND, CallbackKind::clicked);
             }
             return true;
         case Qt::Key_Escape:
-            dialog_command(record, IDCANCEL_COMMAND, CLICKED);
+            dialog_command(record, IDCANCEL_COMMAND, CallbackKind::clicked);
             return true;
         case Qt::Key_Up:
         case Qt::Key_Left:

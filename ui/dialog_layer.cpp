@@ -65,7 +65,7 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const 
             break;
         }
     }
-    dialog_notify(record, CREATED);
+    dialog_notify(record, CallbackKind::created);
     if (record.destroyed) {
         return false;  // the dialog's callback destroyed it already
     }
@@ -75,11 +75,6 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command, const 
         window->show();
     }
     return true;
-}
-
-void dialog_release(DialogRecord& record) {
-    // The window goes with the record's view, outside any signal of its own.
-    record = DialogRecord{};
 }
 
 }  // namespace tolvane

@@ -12,9 +12,9 @@ namespace tolvane {
 // closes the dialog). False, record untouched, when there is no such template.
 bool dialog_load(int template_id, DialogRecord& record, const TemplateTable& templates = program_templates());
 
-// Creates the record's window with no owner from the same template, tells the
-// dialog's callback CREATED and shows the window as `show_command` asks. True
-// when the window exists.
+// Creates the record's window with no owner from the same template, runs the
+// dialog's callback with CallbackKind::created and shows the window as
+// `show_command` asks. True when the window exists.
 bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command,
                           const TemplateTable& templates = program_templates());
 
@@ -25,9 +25,5 @@ bool dialog_show_modeless(DialogRecord& record, ShowCommand show_command,
 // is a command for id 2. True when consumed; false when no dialog of the
 // program is the active window.
 bool dialog_pretranslate(const PlatformMessage& message);
-
-// Frees the record and deletes its window, which is normally off the screen
-// already (one still open is destroyed without notifications).
-void dialog_release(DialogRecord& record);
 
 }  // namespace tolvane

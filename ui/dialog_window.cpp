@@ -94,7 +94,8 @@ QWidget* DialogWindow::create_control(const TemplateControl& control) {
             button->setAutoDefault(false);
             button->setDefault(false);
             button->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
-            connect(button, &QPushButton::clicked, this, [this, id] { dialog_command(*record_, id, CLICKED); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, id] { dialog_command(*record_, id, CallbackKind::clicked); });
             return button;
         }
         case ControlClass::edit: {
@@ -141,12 +142,12 @@ const TemplateControl* DialogWindow::template_control_of(const QWidget* widget) 
 }
 
 void DialogWindow::reject() {
-    dialog_command(*record_, IDCANCEL_COMMAND, CLICKED);
+    dialog_command(*record_, IDCANCEL_COMMAND, CallbackKind::clicked);
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    dialog_command(*record_, IDCANCEL_COMMAND, CLICKED);
+    dialog_command(*record_, IDCANCEL_COMMAND, CallbackKind::clicked);
 }
 
 void DialogWindow::show_texts(const DialogRecord& record, const std::vector<int>& ids) {

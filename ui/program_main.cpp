@@ -5,9 +5,10 @@
 #include "platform/fatal_error.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/runtime_folder.h"
-#include "ui/program_entry.h"
-#include "ui/program_identity.h"
+#include "app/dialog_program.h"
 #include "platform/qt/show_command.h"
+#include "ui/program_identity.h"
+#include "ui/qt_dialog_platform.h"
 
 namespace tolvane {
 
@@ -21,7 +22,8 @@ int program_main(int argc, char** argv, void (*after_application)()) {
     }
     // The desktop gives a program no show command of its own here: the
     // dialog starts as a normal window.
-    return run_program(ShowCommand::normal);
+    QtDialogPlatform platform(ShowCommand::normal);
+    return run_dialog_program(platform);
 }
 
 }  // namespace tolvane

@@ -176,7 +176,7 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
             } else if (code == BN_CLICKED) {
                 // Esc, close requests (id 2) and Enter outside a button (id 1)
                 // name no control and are ignored by the record.
-                dialog_command(*record, id, CLICKED);
+                dialog_command(*record, id, CallbackKind::clicked);
             }
             return TRUE;
         }
@@ -191,7 +191,7 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
                     if (control.kind == ControlKind::edit) control.text = control_text(window, control.id);
                 }
                 record->destroyed = true;
-                dialog_notify(*record, DESTROYED);
+                dialog_notify(*record, CallbackKind::destroyed);
             }
             return TRUE;
         }
@@ -223,18 +223,13 @@ bool dialog_show_modeless(DialogRecord& record, int show_command) {
     if (window == nullptr) return false;
     record.view = std::make_unique<Win32DialogView>(window);
     program_dialog = window;
-    dialog_notify(record, CREATED);
+    dialog_notify(record, CallbackKind::created);
     ::ShowWindow(window, show_command);
     return true;
 }
 
 bool dialog_pretranslate(MSG& message) {
     return program_dialog != nullptr && ::IsDialogMessageA(program_dialog, &message) != 0;
-}
-
-void dialog_release(DialogRecord& record) {
-    record.view.reset();
-    record = DialogRecord{};
 }
 
 }  // namespace tolvane

@@ -17,16 +17,14 @@ namespace tolvane {
 bool dialog_load(int template_id, DialogRecord& record);
 
 // Creates the record's window from the same template with no owner
-// (CreateDialogParamA: modeless), tells the dialog's callback CREATED and
-// shows the window with `show_command`. True when the window exists.
+// (CreateDialogParamA: modeless), runs the dialog's callback with
+// CallbackKind::created and shows the window with `show_command`. True when
+// the window exists.
 bool dialog_show_modeless(DialogRecord& record, int show_command);
 
 // Offers a queued message to the dialog manager's keyboard handling of the
 // program's dialog (IsDialogMessageA). True when consumed; false when the
 // program has no dialog on the screen or the message is not for it.
 bool dialog_pretranslate(MSG& message);
-
-// Frees the record and its window, which is normally gone already.
-void dialog_release(DialogRecord& record);
 
 }  // namespace tolvane

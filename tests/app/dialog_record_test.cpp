@@ -31,7 +31,7 @@ struct FakeView final : DialogView {
             shown.emplace_back(id, find_control(shown_record, id)->text);
         }
         // A command arriving while texts are written does nothing.
-        dialog_command(*record, button_set, CLICKED);
+        dialog_command(*record, button_set, CallbackKind::clicked);
     }
     std::optional<std::string> current_text(int id) const override {
         for (const auto& [field, text] : on_screen) {
@@ -63,17 +63,17 @@ protected:
     FakeView* window = nullptr;
 };
 
-void set_twice(DialogRecord& record, int, int kind) {
-    if (kind != CLICKED) return;
+void set_twice(DialogRecord& record, int, CallbackKind kind) {
+    if (kind != CallbackKind::clicked) return;
     dialog_set_text(record, field_a, "first");
     dialog_set_text(record, field_a, "second   ");
     dialog_set_text(record, field_b, "  kept leading");
 }
 
 int dialog_events = 0;
-int last_dialog_kind = 1;
+std::optional<CallbackKind> last_dialog_kind;
 std::string field_a_at_last_event;
-void count_dialog_event(DialogRecord& record, int, int kind) {
+void count_dialog_event(DialogRecord& record, int, CallbackKind kind) {
     ++dialog_events;
     last_dialog_kind = kind;
     field_a_at_last_event = find_control(record, field_a)->text;
@@ -81,7 +81,7 @@ void count_dialog_event(DialogRecord& record, int, int kind) {
 
 TEST_F(DialogRecordTest, TextsSetInACallbackAreShownOnceWhenItReturns) {
     dialog_set_callback(record, button_set, set_twice);
-    dialog_command(record, button_set, CLICKED);
+    dialog_command(record, button_set, CallbackKind::clicked);
     const std::vector<std::pair<int, std::string>> expected{{field_a, "second"},
                                                             {field_b, "  kept leading"}};
     EXPECT_EQ(window->shown, expected);
@@ -97,16 +97,16 @@ TEST_F(DialogRecordTest, TextOutsideACallbackIsShownAtOnce) {
 }
 
 // The outer callback waits (as in a message box) while the inner one runs.
-void nest_inner_click(DialogRecord& record, int, int) {
+void nest_inner_click(DialogRecord& record, int, CallbackKind) {
     dialog_set_text(record, field_b, "outer before wait");
-    dialog_command(record, button_set, CLICKED);
+    dialog_command(record, button_set, CallbackKind::clicked);
     dialog_set_text(record, field_b, "outer after wait");
 }
 
 TEST_F(DialogRecordTest, NestedCallbacksShowTheirOwnTextsAsEachReturns) {
     dialog_set_callback(record, button_set, set_twice);
     dialog_set_callback(record, button_nest, nest_inner_click);
-    dialog_command(record, button_nest, CLICKED);
+    dialog_command(record, button_nest, CallbackKind::clicked);
     // The inner press shows its own two fields (b holds the inner text then);
     // the outer one's field b is shown again, with its last text, as it returns.
     const std::vector<std::pair<int, std::string>> expected{
@@ -130,19 +130,19 @@ TEST_F(DialogRecordTest, GetTextBlankFillsCutsAtNulAndRejectsUnknownIds) {
 TEST_F(DialogRecordTest, PlainButtonDestroysTheDialogAndUnknownCommandsDoNothing) {
     dialog_events = 0;
     dialog_set_callback(record, template_id, count_dialog_event);
-    dialog_command(record, 1, CLICKED);  // Enter outside a push button
-    dialog_command(record, 2, CLICKED);  // Esc or a close request
-    dialog_command(record, field_a, CLICKED);
+    dialog_command(record, 1, CallbackKind::clicked);  // Enter outside a push button
+    dialog_command(record, 2, CallbackKind::clicked);  // Esc or a close request
+    dialog_command(record, field_a, CallbackKind::clicked);
     EXPECT_EQ(window->take_down_calls, 0);
     EXPECT_EQ(dialog_events, 0);
     // The dialog's callback sees what the window held as it went.
     window->on_screen = {{field_a, "on screen"}};
-    dialog_command(record, button_plain, CLICKED);
+    dialog_command(record, button_plain, CallbackKind::clicked);
     EXPECT_EQ(window->take_down_calls, 1);
     EXPECT_EQ(dialog_events, 1);
-    EXPECT_EQ(last_dialog_kind, DESTROYED);
+    EXPECT_EQ(last_dialog_kind, CallbackKind::destroyed);
     EXPECT_EQ(field_a_at_last_event, "on screen");
-    dialog_command(record, button_plain, CLICKED);  // the window is gone already
+    dialog_command(record, button_plain, CallbackKind::clicked);  // the window is gone already
     EXPECT_EQ(window->take_down_calls, 1);
 }
 

@@ -54,8 +54,8 @@ protected:
 
     // A refused file fails the test here; the tests of refusals drive the
     // program's own way out in child processes.
-    static void on_run_for_test(DialogRecord& record, int, int kind) {
-        if (kind != CLICKED) return;
+    static void on_run_for_test(DialogRecord& record, int, CallbackKind kind) {
+        if (kind != CallbackKind::clicked) return;
         if (const FileOutcome refused = run_command(*current_state_, record)) {
             ADD_FAILURE() << file_error_message(*refused);
         }
@@ -71,7 +71,7 @@ protected:
         type(IDC_HALF_LIFE, std::move(half_life));
     }
 
-    void press() { dialog_command(record_, IDC_RUN, CLICKED); }
+    void press() { dialog_command(record_, IDC_RUN, CallbackKind::clicked); }
 
     static inline RunCommandState* current_state_ = nullptr;
     RunCommandState state_;

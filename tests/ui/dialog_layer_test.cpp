@@ -23,9 +23,9 @@
 namespace tolvane {
 namespace {
 
-std::vector<std::pair<int, bool>> notifications;  // kind, window visible then
+std::vector<std::pair<CallbackKind, bool>> notifications;  // kind, window visible then
 
-void note_dialog_event(DialogRecord& record, int, int kind) {
+void note_dialog_event(DialogRecord& record, int, CallbackKind kind) {
     auto* window = dynamic_cast<QWidget*>(record.view.get());
     notifications.emplace_back(kind, window != nullptr && window->isVisible());
 }
@@ -37,7 +37,7 @@ TEST(DialogLayer, CreatesTheWindowTellsTheDialogOnceAndReleasesIt) {
     dialog_set_callback(record, IDD_MAIN, note_dialog_event);
     ASSERT_TRUE(dialog_show_modeless(record, ShowCommand::normal));
     ASSERT_NE(record.view, nullptr);
-    EXPECT_EQ(notifications, (std::vector<std::pair<int, bool>>{{CREATED, false}}));
+    EXPECT_EQ(notifications, (std::vector<std::pair<CallbackKind, bool>>{{CallbackKind::created, false}}));
     const QPointer<DialogWindow> window = dynamic_cast<DialogWindow*>(record.view.get());
     EXPECT_TRUE(window->isVisible());
 
@@ -48,9 +48,9 @@ TEST(DialogLayer, CreatesTheWindowTellsTheDialogOnceAndReleasesIt) {
 
     // "exit" takes the window off the screen; the record still owns it until
     // it is released, and nothing else deletes it.
-    dialog_command(record, IDC_EXIT, CLICKED);
+    dialog_command(record, IDC_EXIT, CallbackKind::clicked);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(notifications.back(), (std::pair<int, bool>{DESTROYED, false}));
+    EXPECT_EQ(notifications.back(), (std::pair<CallbackKind, bool>{CallbackKind::destroyed, false}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window.isNull());
 

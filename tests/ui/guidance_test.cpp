@@ -1,5 +1,5 @@
 // The guidance box, and the dialog staying usable while boxes wait.
-#include "ui/guidance.h"
+#include "app/dialog_program.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -40,12 +40,13 @@
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/program_entry.h"
+#include "app/dialog_program.h"
 #include "app/dialog_record.h"
 #include "input/field_text.h"
 #include "platform/qt/show_command.h"
 #include "app/dialog_template.h"
 #include "ui/dialog_window.h"
+#include "ui/qt_dialog_platform.h"
 
 namespace tolvane {
 namespace {
@@ -379,9 +380,9 @@ TEST_F(MainDialog, ExitEndsTheLoopWithStatusZeroAfterCopyingTheTexts) {
     static std::string* seen = nullptr;
     seen = &chemical_at_destruction;
     const int status = run_program_with([](DialogWindow& dialog) {
-        // Watch the dialog's callback receive DESTROYED, then chain to the real one.
-        dialog_set_callback(dialog.record(), IDD_MAIN, [](DialogRecord& record, int id, int kind) {
-            if (kind == DESTROYED) {
+        // Watch the dialog's callback being told of its destruction, then chain to the real one.
+        dialog_set_callback(dialog.record(), IDD_MAIN, [](DialogRecord& record, int id, CallbackKind kind) {
+            if (kind == CallbackKind::destroyed) {
                 FieldText field;
                 dialog_get_text(record, IDC_CHEMICAL, field);
                 *seen = std::string(trim_trailing_blanks(field)) + "/" + std::to_string(id);
@@ -401,8 +402,8 @@ TEST_F(MainDialog, ExitEndsTheLoopWithStatusZeroAfterCopyingTheTexts) {
 
 // A callback's texts reach the screen only when it returns, even while a box
 // inside it lets the screen repaint; a field set twice shows the later text.
-void set_texts_around_a_box(DialogRecord& record, int, int kind) {
-    if (kind != CLICKED) {
+void set_texts_around_a_box(DialogRecord& record, int, CallbackKind kind) {
+    if (kind != CallbackKind::clicked) {
         return;
     }
     dialog_set_text(record, IDC_RESULT, "first");
@@ -463,7 +464,8 @@ TEST_P(StartUpFailureBox, IsShownAndTheProgramEndsWithStatusZero) {
         EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
         box.button(QMessageBox::Ok)->click();
     });
-    const int status = run_program(ShowCommand::normal, templates);
+    QtDialogPlatform platform(ShowCommand::normal, templates);
+    const int status = run_dialog_program(platform);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(text, "Error initializing application tolvane3");
     EXPECT_EQ(caption, "Error");

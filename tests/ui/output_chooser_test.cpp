@@ -1,5 +1,5 @@
 // The Save-As chooser behind "output file", driven as a user would.
-#include "ui/output_chooser.h"
+#include "app/dialog_program.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -33,8 +33,12 @@
 #include <string_view>
 
 #include "app/control_ids.h"
+#include "app/output_chooser_state.h"
+#include "input/field_text.h"
+#include "platform/qt/show_command.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/dialog_window.h"
+#include "ui/qt_dialog_platform.h"
 
 namespace tolvane {
 namespace {
@@ -110,8 +114,10 @@ protected:
     ChooserState state;
 };
 
+// The program's chooser on Qt, opened on `state`.
 std::string chosen(ChooserState& state) {
-    return std::string(trim_trailing_blanks(choose_output_file(state)));
+    QtDialogPlatform platform(ShowCommand::normal);
+    return std::string(trim_trailing_blanks(choose_output_file(platform, state)));
 }
 
 // Every column of the file list shows its texts whole (a name up to forty

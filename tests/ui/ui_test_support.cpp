@@ -12,7 +12,8 @@
 #include <string_view>
 
 #include "app/control_ids.h"
-#include "ui/program_entry.h"
+#include "app/dialog_program.h"
+#include "ui/qt_dialog_platform.h"
 #include "app/dialog_record.h"
 #include "input/field_text.h"
 
@@ -38,10 +39,11 @@ int run_program_with(const std::function<void(DialogWindow&)>& steps, ShowComman
         }
         steps(*dialog);
         if (find_dialog_window() == dialog) {
-            dialog_command(dialog->record(), IDC_EXIT, CLICKED);
+            dialog_command(dialog->record(), IDC_EXIT, CallbackKind::clicked);
         }
     });
-    return run_program(show_command, templates);
+    QtDialogPlatform platform(show_command, templates);
+    return run_dialog_program(platform);
 }
 
 void click(DialogWindow& dialog, int id) {
