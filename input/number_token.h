@@ -6,6 +6,7 @@
 #include <cstring>
 #include <array>
 
+#include "base/powers.h"
 #include "input/field_text.h"
 #include "input/number_characters.h"
 
@@ -54,11 +55,6 @@ namespace number_scan {
 
 inline constexpr std::size_t field_end = FieldText::size;
 inline constexpr int significand_digits_max = 19;  // 10^19 - 1 < 2^64
-
-inline constexpr std::uint64_t pow10_u64[20] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000,
-    1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000, 100000000000000000,
-    1000000000000000000, 10000000000000000000u};
 
 constexpr std::uint64_t bytes_of(std::uint8_t b) { return b * 0x0101010101010101ull; }
 

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/check.h"
+#include "base/powers.h"
 #include "model/elementary_tables.h"
+#include "model/fused_stage.h"
 #include "model/wide_fixed.h"
 
 // With k the integer nearest to 4096 y log2(10), k = 4096 M + 64 a + b, and
@@ -88,6 +91,7 @@ int fine_index(std::int64_t k) {
 
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
 WideFixed exp_wide(const WideFixed& u) {
+    TOLVANE_CHECK(magnitude_below(u, -13), "the reduction leaves |u| <= 2^-13.4");
     WideFixed one;
     one.limb[3] = 1;
     WideFixed sum = one;
@@ -132,7 +136,7 @@ bool is_small_integer(double y) {
 // double, exact unless it overflows.
 [[gnu::always_inline]] inline double scaled_by_power_of_two(double a, int n) {
     if (n <= 1023) [[likely]] {
-        return a * std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+        return a * power_of_two(n);
     }
     return times_power_of_two(a, n);
 }
@@ -153,21 +157,8 @@ template <typename Products>
     return is_small_integer(y) ? exact_powers_of_ten[static_cast<int>(y)] : exp10_accurate(y);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
-    return exp10_fast<FusedProducts>(y);
-}
-[[gnu::target("fma")]] double exp10_rounded_fused(double y) {
-    return exp10_rounded<FusedProducts>(y);
-}
-#else
-ScaledDoubleDouble exp10_fast_fused(double y) {
-    return exp10_fast<DekkerProducts>(y);
-}
-double exp10_rounded_fused(double y) {
-    return exp10_rounded<DekkerProducts>(y);
-}
-#endif
+TOLVANE_FUSED_STAGE(ScaledDoubleDouble, exp10_fast_fused, exp10_fast)
+TOLVANE_FUSED_STAGE(double, exp10_rounded_fused, exp10_rounded)
 
 double exp10_rounded_plain(double y) {
     return exp10_rounded<DekkerProducts>(y);
@@ -181,6 +172,9 @@ ScaledDoubleDouble exp10_double_double(double y, bool fused) {
 
 double exp10_accurate(double y) {
     const std::int64_t k = nearest_integer(y * log2_10_times_4096).count;
+    // 10^y for y in [-324, 309) lies within 2^-1077 to 2^1027, so the power of two is
+    // a double's exponent and both table indices lie in [0, 63].
+    TOLVANE_CHECK(k >= -4096 * 1077 && k <= 4096 * 1027, "y within the limits of a double's range");
     const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
     const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
                             fine_powers_of_two_wide[fine_index(k)];

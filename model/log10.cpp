@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/check.h"
 #include "model/elementary_tables.h"
+#include "model/fused_stage.h"
 #include "model/wide_fixed.h"
 
 // x = 2^e m with m in [1, 2). With r from the table (about 1/m, at most 9
@@ -149,21 +151,8 @@ template <typename Products>
     return log10_accurate(x);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
-    return log10_fast<FusedProducts>(x);
-}
-[[gnu::target("fma")]] double log10_rounded_fused(double x) {
-    return log10_rounded<FusedProducts>(x);
-}
-#else
-DoubleDouble log10_fast_fused(double x) {
-    return log10_fast<DekkerProducts>(x);
-}
-double log10_rounded_fused(double x) {
-    return log10_rounded<DekkerProducts>(x);
-}
-#endif
+TOLVANE_FUSED_STAGE(DoubleDouble, log10_fast_fused, log10_fast)
+TOLVANE_FUSED_STAGE(double, log10_rounded_fused, log10_rounded)
 
 double log10_rounded_plain(double x) {
     return log10_rounded<DekkerProducts>(x);
@@ -173,6 +162,8 @@ double log10_rounded_plain(double x) {
 WideFixed log1p_wide(double z) {
     const bool negative = z < 0;
     const std::int64_t numerator = static_cast<std::int64_t>((negative ? -z : z) * 0x1p61);
+    TOLVANE_CHECK((negative ? -z : z) <= 0x1p-8, "the reduction leaves |z| <= 2^-8");
+    TOLVANE_CHECK(static_cast<double>(numerator) == (negative ? -z : z) * 0x1p61, "z is a multiple of 2^-61");
     WideFixed power = wide_fixed_from_double(negative ? -z : z);  // |z|^n
     WideFixed sum;
     for (std::uint64_t n = 1; !is_zero(power); ++n) {
@@ -205,6 +196,7 @@ DoubleDouble log10_double_double(double x, bool fused) {
 
 double log10_accurate(double x) {
     const Reduced r = reduce<DekkerProducts>(x);
+    TOLVANE_CHECK(r.index >= 0 && r.index < 256, "an index into the 256-entry tables");
     const WideFixed sum = multiplied(log10_of_2_wide, r.exponent) + log10_minus_logs_wide[r.index] +
                           log1p_wide(r.z) * inverse_ln10_wide;
     return to_double_scaled(sum, 0);

@@ -22,6 +22,9 @@ WideFixed operator+(const WideFixed& a, const WideFixed& b);
 WideFixed operator-(const WideFixed& a, const WideFixed& b);
 
 // The exact value of a double of magnitude below 2^63, cut below 2^-192.
+// A larger magnitude stops the program (TOLVANE_CHECK), as does any product
+// below whose magnitude reaches 2^63, a division by zero or a shift outside
+// [0, 63]: the slow stages stay far inside these limits by construction.
 WideFixed wide_fixed_from_double(double v);
 
 // a * b and a / n, truncated below 2^-192 toward zero.
@@ -33,6 +36,9 @@ WideFixed divided(const WideFixed& a, std::uint64_t n);
 WideFixed shifted_down(const WideFixed& a, int shift);
 
 bool is_zero(const WideFixed& a);
+
+// |a| < 2^exponent, for exponent in [-192, 63].
+bool magnitude_below(const WideFixed& a, int exponent);
 
 // The double nearest to a * 2^scale, rounded half to even, with gradual
 // underflow and overflow to infinity as IEEE arithmetic would give.
