@@ -153,7 +153,7 @@ bool take_header(BatchRun& run, const TableRow& row) {
 ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
     std::array<FieldText, numeric_field_count> texts;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        texts[i] = field_of_cell(cells[run.columns.required[chemical_column + 1 + i]]);
+        texts[i] = field_of_cell(cells[cell_of(run.columns, numeric_columns[i])]);
     }
     ScreenedRow screened;
     // Every row starts from fresh inputs: nothing carries over from another row.
@@ -168,7 +168,7 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
                 write_banner(run.report);
                 run.banner_written = true;
             }
-            write_run_block(run.report, field_of_cell(cells[run.columns.required[chemical_column]]),
+            write_run_block(run.report, field_of_cell(cells[cell_of(run.columns, Column::chemical)]),
                             screened.fields.inputs, screened.result);
         }
     }
