@@ -194,6 +194,38 @@ DoubleDouble log10_double_double(double x, bool fused) {
     return fused ? log10_fast_fused(x) : log10_fast<DekkerProducts>(x);
 }
 
+// Why 192 bits suffice. In units of e = 2^-192 (model/wide_fixed.h):
+//   E log10(2): the table value is within e/2, multiplied exactly by |E| <=
+//     1075: below 538 e; zero for E = 0.
+//   -log10(r'): within e/2; exactly zero for the first and last entries.
+//   log1p(z), |z| <= 2^-8: the powers |z|^n lose below 1 e to each cut
+//     (1.004 e in all, as the earlier losses shrink by |z| each step), each
+//     term divided(power, n) 1 e more; the loop stops when the power cuts to
+//     zero, at n <= 25, with a tail below 0.6 e: below 27 e.
+//   times 1/ln(10) (< 0.4343, within e/2) with one cut: below 0.4343 * 27
+//     + 2^-9 + 1 < 12.8 e.
+// Together below (|E| / 2 + 14) e. Relative to log10(x): E != 0 gives
+// |log10(x)| >= log10(4/3) > 2^-3.01, so below 2^-185; E = 0 with a table
+// entry other than the first or last gives |log10(x)| > 2^-10.3, so below
+// 2^-177; next to 1 (E = 0, first or last entry: only the last two items)
+// |log10(x)| >= |log10(1 - 2^-53)| > 2^-54.3 against 12.8 e, below 2^-134.
+// Every result is then within 2^-134 * 2^53 = 2^-81 ulp of the exact one.
+//
+// The hardest arguments lie much further from a halfway point: the model's
+// own at 2^-34.2 ulp or more (tests/model/hard_cases.h), the published
+// binary64 worst cases with at most 60 identical bits after the round bit,
+// so at 2^-62 ulp or more (tests/model/published_worst_cases.h). The tests
+// SlowStages.CorrectlyRoundedOnTheirOwn and
+// SlowStages.AnswerTheHardestCasesAsMpfr (tests/model/correct_rounding_test.cpp)
+// run this stage alone on the model's arguments and on both lists.
+//
+// The limit: an argument whose exact log10 lay within 2^-81 ulp of a halfway
+// point would not be settled by this bound, and only a search over all
+// doubles can rule such arguments out (the published lists are that search's
+// hardest finds). Exact cases cannot be among them: log10(x) is rational only
+// for x = 10^k (k = 0 to 22 among doubles), whose log10 is the integer k, a
+// double and half an ulp from any halfway point; so no argument needs a
+// separate answer here (10^y's slow stage has one).
 double log10_accurate(double x) {
     const Reduced r = reduce<DekkerProducts>(x);
     TOLVANE_CHECK(r.index >= 0 && r.index < 256, "an index into the 256-entry tables");

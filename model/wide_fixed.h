@@ -5,6 +5,19 @@
 // arithmetic cannot decide. Addition is exact; multiplication and division
 // truncate below 2^-192. Integer arithmetic only, so every machine gets the
 // same bits.
+//
+// Error per operation, in units of e = 2^-192 (the slow stages of
+// model/log10.cpp and model/exp10.cpp add these up into their bounds):
+//   a + b, a - b, multiplied(a, n)      exact
+//   wide_fixed_from_double(v)           exact for every v the slow stages pass
+//                                       (lowest bit of weight 2^-108 or more)
+//   a * b, divided(a, n), shifted_down  below 1 e, toward zero
+//   a table value (elementary_tables.h) at most 1/2 e: rounded once from MPFR
+//   to_double_scaled(a, s)              rounds a itself half to even, exactly
+// So the value handed to to_double_scaled is the exact result plus a known
+// error, and the double returned is the correctly rounded result whenever
+// that error is smaller than the exact result's distance to the nearest
+// point halfway between two doubles.
 
 #include <cstdint>
 
