@@ -6,7 +6,7 @@
 #include "app/guidance_text.h"
 #include "app/program_files.h"
 #include "app/run_command.h"
-#include "format/invariant_check.h"
+#include "base/check.h"
 
 namespace tolvane {
 namespace {

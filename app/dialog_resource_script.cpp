@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "format/invariant_check.h"
+#include "base/check.h"
 
 namespace tolvane {
 namespace {

@@ -22,14 +22,23 @@ inline constexpr std::string_view number_required = "number reqd";
 inline constexpr std::string_view must_be_positive = "must be > 0";
 inline constexpr std::string_view no_model_answer = "must be > -5";
 
+// How one numeric field came through the checks.
+enum class FieldStatus : std::uint8_t {
+    accepted,      // its value (read, or kept from before) passes every check
+    refused,       // the reader refused the text: its value is no number read from it
+    out_of_range,  // its value was read, but the model takes no such value
+};
+
 // What the field checks make of the four numeric texts.
 struct ScreenedFields {
     ScreeningInputs inputs;  // as the reader left them, field by field
+    std::array<FieldStatus, numeric_field_count> statuses{};
     // The message each field ends up showing; empty when it got none. A
-    // half-life that was rejected and is not above zero shows the later one.
+    // half-life that was refused and is not above zero shows the later one
+    // (its status stays `refused`).
     std::array<std::string_view, numeric_field_count> messages{};
-    std::int32_t errors = 0;  // 0 to 5: a rejected half-life not above zero counts twice
-    bool half_life_rejected = false;
+    std::int32_t errors = 0;  // 0 to 5: a refused half-life not above zero counts twice
+    bool half_life_rejected = false;  // statuses[half_life_field] == refused, for the run trace
 };
 
 // A numeric field is rejected on a nonzero status, or when its very first

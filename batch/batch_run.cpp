@@ -147,7 +147,7 @@ bool take_header(BatchRun& run, const TableRow& row) {
 ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
     std::array<FieldText, numeric_field_count> texts;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        texts[i] = field_of_cell(cells[run.columns.required[chemical_column + 1 + i]]);
+        texts[i] = field_of_cell(cells[cell_of(run.columns, numeric_columns[i])]);
     }
     // Every row starts from fresh inputs: nothing carries over from another row.
     const Press press = screen_press(texts, ScreeningInputs{});
@@ -161,7 +161,7 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
             // row is the first press under a new name.
             const FileOutcome refused =
                 append_press(run.report, !run.banner_written, local_time_now(),
-                             field_of_cell(cells[run.columns.required[chemical_column]]), press.fields.inputs,
+                             field_of_cell(cells[cell_of(run.columns, Column::chemical)]), press.fields.inputs,
                              *press.result);
             run.banner_written = true;
             if (refused) note_report_failure(run, *refused);

@@ -32,7 +32,7 @@ void append_status(std::string& out, const ScreenedFields& fields) {
         if (fields.messages[i].empty()) continue;
         if (!first) out += "; ";
         first = false;
-        out += required_column_names[chemical_column + 1 + i];
+        out += column_name(numeric_columns[i]);
         out += ": ";
         out += fields.messages[i];
     }
@@ -79,15 +79,13 @@ void append_results_row(std::string& out, std::uint64_t row_number,
                         const ScreenedRow& row) {
     append_number(out, row_number);
     out += ',';
-    append_csv_cell(out, cells[columns.required[chemical_column]]);
+    append_csv_cell(out, cells[cell_of(columns, Column::chemical)]);
     const ScreeningInputs& in = row.fields.inputs;
     const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc,
                                                in.half_life};
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         out += ',';
-        const bool refused = row.fields.messages[i] == number_required ||
-                             (i == half_life_field && row.fields.half_life_rejected);
-        if (!refused) append_shortest(out, values[i]);
+        if (row.fields.statuses[i] != FieldStatus::refused) append_shortest(out, values[i]);
     }
     if (row.accepted) {
         out += ',';
@@ -112,7 +110,7 @@ void append_malformed_row(std::string& out, std::uint64_t row_number,
                           std::string_view fault) {
     append_number(out, row_number);
     out += ',';
-    const std::size_t chemical = columns.required[chemical_column];
+    const std::size_t chemical = cell_of(columns, Column::chemical);
     if (chemical < cells.size()) append_csv_cell(out, cells[chemical]);
     out.append(numeric_field_count + model_columns + 1, ',');
     append_csv_cell(out, fault);

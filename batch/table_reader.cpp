@@ -15,15 +15,7 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view text_after_quote = "text after the closing quote of a cell";
 constexpr std::string_view unclosed_quote = "a quoted cell is not closed before the end of the input";
 
-enum State : int {
-    record_start,   // nothing of the record yet
-    cell_start,     // after a separator
-    in_plain,       // in a cell without quotes
-    in_quoted,      // inside the quotes of a cell
-    quote_in_quoted,  // a quote inside quotes: doubled, or the closing one
-    after_quoted,   // behind the closing quote
-    after_cr,       // a CR ended the record; an LF right after it belongs to it
-};
+using enum TableReaderState;
 
 std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
 

@@ -23,6 +23,17 @@ struct TableRow {
 // Called for every record, the header first; returning false stops reading.
 using TableRowHandler = bool (*)(void* context, const TableRow& row);
 
+// Where the reader stands between two bytes.
+enum class TableReaderState : std::uint8_t {
+    record_start,     // nothing of the record yet
+    cell_start,       // after a separator
+    in_plain,         // in a cell without quotes
+    in_quoted,        // inside the quotes of a cell
+    quote_in_quoted,  // a quote inside quotes: doubled, or the closing one
+    after_quoted,     // behind the closing quote
+    after_cr,         // a CR ended the record; an LF right after it belongs to it
+};
+
 // A streaming reader of RFC 4180 text: cells split at the separator (comma,
 // or tab for tab-separated text), records ended by LF or CR LF (a lone CR
 // too), a cell in double quotes may hold separators, line ends and doubled
@@ -36,7 +47,7 @@ struct TableReader {
     // The record being built; the cells' buffers are reused from record to record.
     std::vector<std::string> cells;
     std::size_t cell_count = 0;
-    int state = 0;
+    TableReaderState state = TableReaderState::record_start;
     bool at_start = true;  // no byte seen yet: a byte-order mark may come
     std::string_view fault;
 };

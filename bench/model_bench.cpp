@@ -5,12 +5,10 @@
 // functions on their own are paired the same way.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
-#include <map>
 
+#include "bench/paired_ratio.h"
 #include "model/exp10.h"
 #include "model/log10.h"
 #include "model/screening.h"
@@ -19,7 +17,6 @@
 namespace {
 
 using tolvane::ScreeningInputs;
-using Clock = std::chrono::steady_clock;
 
 std::vector<ScreeningInputs> varied_inputs() {
     std::vector<ScreeningInputs> inputs;
@@ -33,44 +30,21 @@ std::vector<ScreeningInputs> varied_inputs() {
 
 const std::vector<ScreeningInputs> inputs = varied_inputs();
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Seconds for one pass of f over every input.
+// One pass of f over every input, as a batch for the pairing.
 template <typename F>
-double batch_seconds(F f) {
-    const auto start = Clock::now();
-    for (const ScreeningInputs& in : inputs) {
-        benchmark::DoNotOptimize(f(in));
-    }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+auto batch_over_inputs(F f) {
+    return [f] {
+        for (const ScreeningInputs& in : inputs) {
+            benchmark::DoNotOptimize(f(in));
+        }
+    };
 }
 
-// One pair per iteration, the order alternating, ratios ours / reference.
+// One pair per iteration, the order alternating (bench/paired_ratio.h):
+// `ratio` is the median of ours / C library.
 template <typename Ours, typename Reference>
 void run_paired(benchmark::State& state, Ours ours, Reference reference) {
-    std::vector<double> ours_s, reference_s, ratios;
-    bool ours_first = true;
-    for (auto _ : state) {
-        double a, b;
-        if (ours_first) {
-            a = batch_seconds(ours);
-            b = batch_seconds(reference);
-        } else {
-            b = batch_seconds(reference);
-            a = batch_seconds(ours);
-        }
-        ours_first = !ours_first;
-        ours_s.push_back(a);
-        reference_s.push_back(b);
-        ratios.push_back(a / b);
-    }
-    const double per_call = 1e9 / static_cast<double>(inputs.size());
-    state.counters["ours_ns"] = median(ours_s) * per_call;
-    state.counters["c_library_ns"] = median(reference_s) * per_call;
-    state.counters["time_ratio"] = median(ratios);
+    bench_support::run_paired(state, inputs.size(), batch_over_inputs(ours), batch_over_inputs(reference));
 }
 
 double c_log10(double x) {

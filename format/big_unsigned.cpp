@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "format/invariant_check.h"
+#include "base/check.h"
 
 namespace tolvane {
 

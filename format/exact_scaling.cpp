@@ -3,14 +3,14 @@
 #include <array>
 #include <bit>
 
+#include "base/check.h"
+#include "base/int128.h"
+#include "base/powers.h"
 #include "format/big_unsigned.h"
-#include "format/invariant_check.h"
 
 namespace tolvane {
 
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr int max_pow5 = 55;  // 5^55 < 2^128
 
@@ -45,9 +45,6 @@ constexpr std::array<double, max_pow5 + 1> make_inverse_pow5() {
 }
 
 constexpr auto inverse_pow5 = make_inverse_pow5();
-
-// 2^k for a k of the normal double range.
-double power_of_two(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + k) << 52); }
 
 // Below this an estimated quotient is within one of the true one: the
 // estimate m x 5^-t x 2^k carries at most three roundings (the table entry

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "format/invariant_check.h"
+#include "base/check.h"
 
 namespace tolvane {
 
@@ -73,26 +73,5 @@ inline int decimal_exponent_estimate(BinaryValue v) {
     const int top_bit = v.exponent + 31 - std::countl_zero(v.significand);
     return floor_log10_pow2(top_bit);
 }
-
-inline constexpr std::uint64_t pow10_u64[20] = {1ull,
-                                                10ull,
-                                                100ull,
-                                                1000ull,
-                                                10000ull,
-                                                100000ull,
-                                                1000000ull,
-                                                10000000ull,
-                                                100000000ull,
-                                                1000000000ull,
-                                                10000000000ull,
-                                                100000000000ull,
-                                                1000000000000ull,
-                                                10000000000000ull,
-                                                100000000000000ull,
-                                                1000000000000000ull,
-                                                10000000000000000ull,
-                                                100000000000000000ull,
-                                                1000000000000000000ull,
-                                                10000000000000000000ull};
 
 }  // namespace tolvane

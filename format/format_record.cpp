@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "format/invariant_check.h"
+#include "base/check.h"
 #include "format/render.h"
 
 namespace tolvane {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/powers.h"
 #include "format/decimal_digits.h"
 #include "format/exact_scaling.h"
 #include "format/field_layout.h"

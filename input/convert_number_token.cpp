@@ -84,7 +84,7 @@ double scale(double joined, int g) {
 NumberConversion round_to_float(double v, bool negative) {
     if (v > largest_double_rounding_to_float) return too_large(negative);
     if (v >= smallest_double_rounded_as_normal) {
-        return {READ_OK, signed_value(static_cast<float>(v), negative)};
+        return {ReadStatus::ok, signed_value(static_cast<float>(v), negative)};
     }
     if (v >= smallest_double_rounded_as_subnormal) {
         // A multiple of 2^-149, an exact half rounded away from zero; 2^23
@@ -92,7 +92,7 @@ NumberConversion round_to_float(double v, bool negative) {
         // same count.
         const double multiples = std::round(v * two_to_149);
         const auto bits = static_cast<std::uint32_t>(multiples);
-        return {READ_OK, signed_value(std::bit_cast<float>(bits), negative)};
+        return {ReadStatus::ok, signed_value(std::bit_cast<float>(bits), negative)};
     }
     return too_small(negative);
 }
@@ -102,7 +102,7 @@ NumberConversion round_to_float(double v, bool negative) {
 namespace number_conversion {
 
 NumberConversion too_large(bool negative) {
-    return {READ_CONVERSION_ERROR, signed_value(std::numeric_limits<float>::infinity(), negative)};
+    return {ReadStatus::conversion_error, signed_value(std::numeric_limits<float>::infinity(), negative)};
 }
 
 NumberConversion convert_short_decimal(bool negative, std::uint32_t digits, int significant, int g) {

@@ -31,10 +31,10 @@ inline constexpr double largest_double_rounding_to_float = 0x1.fffffefffffffp+12
 inline constexpr double smallest_double_rounded_as_normal = 0x1.ffffffp-127;
 
 inline float signed_value(float magnitude, bool negative) { return negative ? -magnitude : magnitude; }
-inline NumberConversion form_error() { return {READ_CONVERSION_ERROR, 0.0f}; }
+inline NumberConversion form_error() { return {ReadStatus::conversion_error, 0.0f}; }
 // A value too small to be told from zero reads as a zero of its sign, and is
 // no error.
-inline NumberConversion too_small(bool negative) { return {READ_OK, signed_value(0.0f, negative)}; }
+inline NumberConversion too_small(bool negative) { return {ReadStatus::ok, signed_value(0.0f, negative)}; }
 NumberConversion too_large(bool negative);
 
 // digits x 10^g, for digits of `significant` <= 9 significant digits.
@@ -57,7 +57,7 @@ NumberConversion convert_long_mantissa(bool negative, int significant, const cha
     using namespace number_conversion;
     if (!token.number_form) return form_error();
     const bool negative = token.negative;
-    if (token.significant_digits == 0) return {READ_OK, signed_value(0.0f, negative)};
+    if (token.significant_digits == 0) return {ReadStatus::ok, signed_value(0.0f, negative)};
     // An exponent with more significant digits than can be kept is out of
     // range whatever the mantissa.
     if (token.exponent_significant_digits > NumberToken::exponent_value_digits) {
@@ -74,7 +74,7 @@ NumberConversion convert_long_mantissa(bool negative, int significant, const cha
         if (g >= smallest_direct_power && g + token.significant_digits <= largest_decimal_magnitude) {
             const double v = static_cast<double>(digits) * nearest_power_of_ten(g);
             if (v >= smallest_double_rounded_as_normal && v <= largest_double_rounding_to_float) {
-                return {READ_OK, signed_value(static_cast<float>(v), negative)};
+                return {ReadStatus::ok, signed_value(static_cast<float>(v), negative)};
             }
         }
         return convert_short_decimal(negative, digits, token.significant_digits, g);

@@ -32,17 +32,17 @@ ReadStatus read_quoted_string(const FieldText& field, std::size_t opening) {
     std::size_t pos = opening + 1;
     while (pos < field_end) {
         const char c = field[pos];
-        if (c == '\n' || c == '\0') return READ_SYNTAX_ERROR;
+        if (c == '\n' || c == '\0') return ReadStatus::syntax_error;
         if (c == quote) {
             if (pos + 1 < field_end && field[pos + 1] == quote) {
                 pos += 2;  // a doubled quote stands for one
                 continue;
             }
-            return READ_CONVERSION_ERROR;
+            return ReadStatus::conversion_error;
         }
         ++pos;
     }
-    return READ_SYNTAX_ERROR;
+    return ReadStatus::syntax_error;
 }
 
 // The part of a pair after its first number, starting at that number's
@@ -53,21 +53,21 @@ ReadStatus read_quoted_string(const FieldText& field, std::size_t opening) {
 // the caller rejects the field.
 ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
     pos = skip(field, pos, is_pair_separator);
-    if (pos == field_end || field[pos] != ',') return READ_SYNTAX_ERROR;
+    if (pos == field_end || field[pos] != ',') return ReadStatus::syntax_error;
     pos = skip(field, pos + 1, is_pair_separator);
 
     // Second number: optional sign, digits, optionally a point and digits,
     // optionally an exponent letter and digits. Every "digits" here means one
     // or more, and no sign may follow the exponent letter.
     const NumberToken second = scan_number_token(field, pos);
-    if (second.integer_digits == 0 || (second.has_point && second.fraction_digits == 0)) return READ_SYNTAX_ERROR;
-    if (second.exponent_form == ExponentForm::sign) return READ_SYNTAX_ERROR;
+    if (second.integer_digits == 0 || (second.has_point && second.fraction_digits == 0)) return ReadStatus::syntax_error;
+    if (second.exponent_form == ExponentForm::sign) return ReadStatus::syntax_error;
     if (second.exponent_form == ExponentForm::letter && (second.exponent_signed || second.exponent_digits == 0)) {
-        return READ_SYNTAX_ERROR;
+        return ReadStatus::syntax_error;
     }
     pos = skip(field, second.form_end, is_pair_separator);
-    if (pos == field_end || field[pos] != ')') return READ_SYNTAX_ERROR;
-    return READ_OK;
+    if (pos == field_end || field[pos] != ')') return ReadStatus::syntax_error;
+    return ReadStatus::ok;
 }
 
 }  // namespace
@@ -80,28 +80,28 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
     bool in_pair = false;  // the value is the first number of a parenthesised pair
     for (;;) {
         pos = skip(field, pos, is_skipped_before_value);
-        if (pos == field_end) return READ_END_OF_FIELD;
+        if (pos == field_end) return ReadStatus::end_of_field;
 
         const char first = field[pos];
         switch (first) {
             case ',':  // null value
             case '/':  // end of input
-                return READ_OK;
+                return ReadStatus::ok;
             case 'T': case 't': case 'F': case 'f':
                 target = logical_value(first);
-                return READ_OK;
+                return ReadStatus::ok;
             case '.':
                 if (pos + 1 < field_end && is_logical_letter(field[pos + 1])) {
                     target = logical_value(field[pos + 1]);
-                    return READ_OK;
+                    return ReadStatus::ok;
                 }
                 break;  // a number
             case '"': case '\'':
                 return read_quoted_string(field, pos);
             case ')':
-                return READ_SYNTAX_ERROR;
+                return ReadStatus::syntax_error;
             case '(':
-                if (in_pair) return READ_SYNTAX_ERROR;
+                if (in_pair) return ReadStatus::syntax_error;
                 in_pair = true;
                 ++pos;
                 continue;
@@ -110,18 +110,18 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
         }
 
         const NumberToken token = scan_number_token(field, pos);
-        if (!token.well_formed) return READ_SYNTAX_ERROR;
+        if (!token.well_formed) return ReadStatus::syntax_error;
         if (token.ends_in_asterisk) {
             // The count itself is used for nothing; only its form matters.
-            if (!is_repeat_count(token)) return READ_CONVERSION_ERROR;
+            if (!is_repeat_count(token)) return ReadStatus::conversion_error;
             pos = token.end + 1;
-            if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return READ_OK;
+            if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return ReadStatus::ok;
             in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
             continue;
         }
         const NumberConversion conversion = convert_number_token(token, field);
         target = conversion.value;
-        if (!in_pair || conversion.status != READ_OK) return conversion.status;
+        if (!in_pair || conversion.status != ReadStatus::ok) return conversion.status;
         return check_pair_closing(field, token.end);
     }
 }

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/check.h"
+#include "base/powers.h"
 #include "model/elementary_tables.h"
+#include "model/fused_stage.h"
 #include "model/wide_fixed.h"
 
 // With k the integer nearest to 4096 y log2(10), k = 4096 M + 64 a + b, and
@@ -88,6 +91,7 @@ int fine_index(std::int64_t k) {
 
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
 WideFixed exp_wide(const WideFixed& u) {
+    TOLVANE_CHECK(magnitude_below(u, -13), "the reduction leaves |u| <= 2^-13.4");
     WideFixed one;
     one.limb[3] = 1;
     WideFixed sum = one;
@@ -132,7 +136,7 @@ bool is_small_integer(double y) {
 // double, exact unless it overflows.
 [[gnu::always_inline]] inline double scaled_by_power_of_two(double a, int n) {
     if (n <= 1023) [[likely]] {
-        return a * std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+        return a * power_of_two(n);
     }
     return times_power_of_two(a, n);
 }
@@ -153,21 +157,8 @@ template <typename Products>
     return is_small_integer(y) ? exact_powers_of_ten[static_cast<int>(y)] : exp10_accurate(y);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("fma")]] ScaledDoubleDouble exp10_fast_fused(double y) {
-    return exp10_fast<FusedProducts>(y);
-}
-[[gnu::target("fma")]] double exp10_rounded_fused(double y) {
-    return exp10_rounded<FusedProducts>(y);
-}
-#else
-ScaledDoubleDouble exp10_fast_fused(double y) {
-    return exp10_fast<DekkerProducts>(y);
-}
-double exp10_rounded_fused(double y) {
-    return exp10_rounded<DekkerProducts>(y);
-}
-#endif
+TOLVANE_FUSED_STAGE(ScaledDoubleDouble, exp10_fast_fused, exp10_fast)
+TOLVANE_FUSED_STAGE(double, exp10_rounded_fused, exp10_rounded)
 
 double exp10_rounded_plain(double y) {
     return exp10_rounded<DekkerProducts>(y);
@@ -179,8 +170,43 @@ ScaledDoubleDouble exp10_double_double(double y, bool fused) {
     return fused ? exp10_fast_fused(y) : exp10_fast<DekkerProducts>(y);
 }
 
+// Why 192 bits suffice. In units of e = 2^-192 (model/wide_fixed.h):
+//   r = y - k log10(2) / 4096: y is exact (|y| >= 2^-56, so its lowest bit
+//     weighs at least 2^-108); the step is within e/2, multiplied exactly by
+//     |k| <= 4096 * 324 * log2(10) < 2^22.08: below 2^21.08 e.
+//   u = r ln(10): that times ln(10) (< 2.31), plus |r| e/2 for ln(10)'s own
+//     rounding and 1 e for the cut: below 2^22.29 e.
+//   exp(u), |u| <= 2^-13.4: each term loses below 1 e to the product and 1 e
+//     to the division, plus the earlier term's loss shrunk by |u| / n; at
+//     most 15 terms before one cuts to zero, tail below 1 e: below 32 e. The
+//     error of u moves exp(u) (within 2^-13 of 1) by below 2^22.30 e.
+//   the two table values (in [1, 2)), within e/2 each, and the two cut
+//     products: below 3 e relative to the result, once scaled into [1, 2).
+// Together below 2^22.31 e = 2^-169.6 of 10^y, so within 2^-169.6 * 2^53 =
+// 2^-116 ulp of the exact result (a subnormal result has a coarser ulp, so
+// fewer ulps still).
+//
+// The hardest arguments lie much further from a halfway point: the model's
+// own at 2^-26.6 ulp or more (tests/model/hard_cases.h), the published
+// binary64 worst cases (V. Lefevre's) with at most 60 identical bits after
+// the round bit, so at 2^-62 ulp or more (tests/model/published_worst_cases.h).
+// The tests SlowStages.CorrectlyRoundedOnTheirOwn and
+// SlowStages.AnswerTheHardestCasesAsMpfr (tests/model/correct_rounding_test.cpp)
+// run this stage alone on the model's arguments and on both lists.
+//
+// The limit: an argument whose exact 10^y lay within 2^-116 ulp of a halfway
+// point would not be settled by this bound. Exactly halfway lies only the
+// exact case 10^23: 10^y is rational only for integer y, 10^y = 2^y 5^y is a
+// double up to y = 22 and halfway between two doubles only where 5^y has 54
+// significant bits, that is y = 23. There the computed value falls within
+// the error on either side of the tie, so no precision settles it:
+// exp10_rounded answers integers 0 to 23 from exact_powers_of_ten (the
+// literal 1e23 rounded half to even) before this stage is asked.
 double exp10_accurate(double y) {
     const std::int64_t k = nearest_integer(y * log2_10_times_4096).count;
+    // 10^y for y in [-324, 309) lies within 2^-1077 to 2^1027, so the power of two is
+    // a double's exponent and both table indices lie in [0, 63].
+    TOLVANE_CHECK(k >= -4096 * 1077 && k <= 4096 * 1027, "y within the limits of a double's range");
     const WideFixed r = wide_fixed_from_double(y) - multiplied(exp10_step_wide, k);
     const WideFixed value = exp_wide(r * ln10_wide) * coarse_powers_of_two_wide[coarse_index(k)] *
                             fine_powers_of_two_wide[fine_index(k)];

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "base/check.h"
 #include "model/elementary_tables.h"
+#include "model/fused_stage.h"
 #include "model/wide_fixed.h"
 
 // x = 2^e m with m in [1, 2). With r from the table (about 1/m, at most 9
@@ -149,21 +151,8 @@ template <typename Products>
     return log10_accurate(x);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("fma")]] DoubleDouble log10_fast_fused(double x) {
-    return log10_fast<FusedProducts>(x);
-}
-[[gnu::target("fma")]] double log10_rounded_fused(double x) {
-    return log10_rounded<FusedProducts>(x);
-}
-#else
-DoubleDouble log10_fast_fused(double x) {
-    return log10_fast<DekkerProducts>(x);
-}
-double log10_rounded_fused(double x) {
-    return log10_rounded<DekkerProducts>(x);
-}
-#endif
+TOLVANE_FUSED_STAGE(DoubleDouble, log10_fast_fused, log10_fast)
+TOLVANE_FUSED_STAGE(double, log10_rounded_fused, log10_rounded)
 
 double log10_rounded_plain(double x) {
     return log10_rounded<DekkerProducts>(x);
@@ -173,6 +162,8 @@ double log10_rounded_plain(double x) {
 WideFixed log1p_wide(double z) {
     const bool negative = z < 0;
     const std::int64_t numerator = static_cast<std::int64_t>((negative ? -z : z) * 0x1p61);
+    TOLVANE_CHECK((negative ? -z : z) <= 0x1p-8, "the reduction leaves |z| <= 2^-8");
+    TOLVANE_CHECK(static_cast<double>(numerator) == (negative ? -z : z) * 0x1p61, "z is a multiple of 2^-61");
     WideFixed power = wide_fixed_from_double(negative ? -z : z);  // |z|^n
     WideFixed sum;
     for (std::uint64_t n = 1; !is_zero(power); ++n) {
@@ -203,8 +194,41 @@ DoubleDouble log10_double_double(double x, bool fused) {
     return fused ? log10_fast_fused(x) : log10_fast<DekkerProducts>(x);
 }
 
+// Why 192 bits suffice. In units of e = 2^-192 (model/wide_fixed.h):
+//   E log10(2): the table value is within e/2, multiplied exactly by |E| <=
+//     1075: below 538 e; zero for E = 0.
+//   -log10(r'): within e/2; exactly zero for the first and last entries.
+//   log1p(z), |z| <= 2^-8: the powers |z|^n lose below 1 e to each cut
+//     (1.004 e in all, as the earlier losses shrink by |z| each step), each
+//     term divided(power, n) 1 e more; the loop stops when the power cuts to
+//     zero, at n <= 25, with a tail below 0.6 e: below 27 e.
+//   times 1/ln(10) (< 0.4343, within e/2) with one cut: below 0.4343 * 27
+//     + 2^-9 + 1 < 12.8 e.
+// Together below (|E| / 2 + 14) e. Relative to log10(x): E != 0 gives
+// |log10(x)| >= log10(4/3) > 2^-3.01, so below 2^-185; E = 0 with a table
+// entry other than the first or last gives |log10(x)| > 2^-10.3, so below
+// 2^-177; next to 1 (E = 0, first or last entry: only the last two items)
+// |log10(x)| >= |log10(1 - 2^-53)| > 2^-54.3 against 12.8 e, below 2^-134.
+// Every result is then within 2^-134 * 2^53 = 2^-81 ulp of the exact one.
+//
+// The hardest arguments lie much further from a halfway point: the model's
+// own at 2^-34.2 ulp or more (tests/model/hard_cases.h), the published
+// binary64 worst cases with at most 60 identical bits after the round bit,
+// so at 2^-62 ulp or more (tests/model/published_worst_cases.h). The tests
+// SlowStages.CorrectlyRoundedOnTheirOwn and
+// SlowStages.AnswerTheHardestCasesAsMpfr (tests/model/correct_rounding_test.cpp)
+// run this stage alone on the model's arguments and on both lists.
+//
+// The limit: an argument whose exact log10 lay within 2^-81 ulp of a halfway
+// point would not be settled by this bound, and only a search over all
+// doubles can rule such arguments out (the published lists are that search's
+// hardest finds). Exact cases cannot be among them: log10(x) is rational only
+// for x = 10^k (k = 0 to 22 among doubles), whose log10 is the integer k, a
+// double and half an ulp from any halfway point; so no argument needs a
+// separate answer here (10^y's slow stage has one).
 double log10_accurate(double x) {
     const Reduced r = reduce<DekkerProducts>(x);
+    TOLVANE_CHECK(r.index >= 0 && r.index < 256, "an index into the 256-entry tables");
     const WideFixed sum = multiplied(log10_of_2_wide, r.exponent) + log10_minus_logs_wide[r.index] +
                           log1p_wide(r.z) * inverse_ln10_wide;
     return to_double_scaled(sum, 0);

@@ -4,10 +4,12 @@
 
 #include <bit>
 
+#include "base/check.h"
+#include "base/int128.h"
+#include "base/powers.h"
+
 namespace tolvane {
 namespace {
-
-using u128 = unsigned __int128;
 
 struct Magnitude {
     WideFixed value;
@@ -64,10 +66,6 @@ int highest_set_bit(const WideFixed& a) {
     return -1;
 }
 
-double power_of_two(int n) {  // n in [-1022, 1023]
-    return std::bit_cast<double>(static_cast<std::uint64_t>(1023 + n) << 52);
-}
-
 }  // namespace
 
 bool is_negative(const WideFixed& a) {
@@ -78,13 +76,17 @@ bool is_zero(const WideFixed& a) {
     return (a.limb[0] | a.limb[1] | a.limb[2] | a.limb[3]) == 0;
 }
 
+bool magnitude_below(const WideFixed& a, int exponent) {
+    return highest_set_bit(magnitude_of(a).value) < exponent + wide_fixed_fraction_bits;
+}
+
 WideFixed negated(const WideFixed& a) {
     WideFixed out;
     std::uint64_t carry = 1;
     for (int i = 0; i < 4; ++i) {
         const u128 sum = static_cast<u128>(~a.limb[i]) + carry;
-        out.limb[i] = static_cast<std::uint64_t>(sum);
-        carry = static_cast<std::uint64_t>(sum >> 64);
+        out.limb[i] = low_half(sum);
+        carry = high_half(sum);
     }
     return out;
 }
@@ -94,8 +96,8 @@ WideFixed operator+(const WideFixed& a, const WideFixed& b) {
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {
         const u128 sum = static_cast<u128>(a.limb[i]) + b.limb[i] + carry;
-        out.limb[i] = static_cast<std::uint64_t>(sum);
-        carry = static_cast<std::uint64_t>(sum >> 64);
+        out.limb[i] = low_half(sum);
+        carry = high_half(sum);
     }
     return out;
 }
@@ -105,6 +107,7 @@ WideFixed operator-(const WideFixed& a, const WideFixed& b) {
 }
 
 WideFixed wide_fixed_from_double(double v) {
+    TOLVANE_CHECK(v > -0x1p63 && v < 0x1p63, "a WideFixed holds magnitudes below 2^63");
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
     std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
@@ -131,12 +134,13 @@ WideFixed operator*(const WideFixed& a, const WideFixed& b) {
     for (int i = 0; i < 4; ++i) {
         std::uint64_t carry = 0;
         for (int j = 0; j < 4; ++j) {
-            const u128 t = static_cast<u128>(ma.value.limb[i]) * mb.value.limb[j] + product[i + j] + carry;
-            product[i + j] = static_cast<std::uint64_t>(t);
-            carry = static_cast<std::uint64_t>(t >> 64);
+            const u128 t = full_product(ma.value.limb[i], mb.value.limb[j]) + product[i + j] + carry;
+            product[i + j] = low_half(t);
+            carry = high_half(t);
         }
         product[i + 4] = carry;
     }
+    TOLVANE_CHECK(product[7] == 0 && (product[6] >> 63) == 0, "the product's magnitude stays below 2^63");
     // The product has 384 fraction bits; keep the 192 highest of them.
     WideFixed out;
     for (int i = 0; i < 4; ++i) {
@@ -151,26 +155,29 @@ WideFixed multiplied(const WideFixed& a, std::int64_t n) {
     WideFixed out;
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {
-        const u128 t = static_cast<u128>(ma.value.limb[i]) * magnitude_n + carry;
-        out.limb[i] = static_cast<std::uint64_t>(t);
-        carry = static_cast<std::uint64_t>(t >> 64);
+        const u128 t = full_product(ma.value.limb[i], magnitude_n) + carry;
+        out.limb[i] = low_half(t);
+        carry = high_half(t);
     }
+    TOLVANE_CHECK(carry == 0 && (out.limb[3] >> 63) == 0, "the product's magnitude stays below 2^63");
     return with_sign(out, ma.negative != (n < 0));
 }
 
 WideFixed divided(const WideFixed& a, std::uint64_t n) {
+    TOLVANE_CHECK(n != 0);
     const Magnitude ma = magnitude_of(a);
     WideFixed out;
     u128 remainder = 0;
     for (int i = 3; i >= 0; --i) {
         const u128 current = (remainder << 64) | ma.value.limb[i];
-        out.limb[i] = static_cast<std::uint64_t>(current / n);
+        out.limb[i] = low_half(current / n);
         remainder = current % n;
     }
     return with_sign(out, ma.negative);
 }
 
 WideFixed shifted_down(const WideFixed& a, int shift) {
+    TOLVANE_CHECK(shift >= 0 && shift <= 63, "a shift within one limb");
     if (shift == 0) {
         return a;
     }

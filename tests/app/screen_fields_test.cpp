@@ -19,20 +19,20 @@ struct RejectionCase {
 // column later the same letters pass it, and a nonzero status always rejects.
 TEST(FieldRejected, FirstCharacterAndStatus) {
     const RejectionCase cases[] = {
-        {"F", READ_OK, true},          {"T", READ_OK, true},
-        {"f", READ_OK, true},          {"t", READ_OK, true},
-        {"false", READ_OK, true},      {"True", READ_OK, true},
-        {" F", READ_OK, false},        {" T", READ_OK, false},
-        {" f", READ_OK, false},        {" t", READ_OK, false},
-        {"5F", READ_OK, false},        {"5T", READ_OK, false},
-        {"5f", READ_OK, false},        {"5t", READ_OK, false},
-        {"45.5", READ_OK, false},      {".t", READ_OK, false},
-        {"", READ_END_OF_FIELD, true}, {"5x", READ_SYNTAX_ERROR, true},
-        {"1e39", READ_CONVERSION_ERROR, true},
+        {"F", ReadStatus::ok, true},          {"T", ReadStatus::ok, true},
+        {"f", ReadStatus::ok, true},          {"t", ReadStatus::ok, true},
+        {"false", ReadStatus::ok, true},      {"True", ReadStatus::ok, true},
+        {" F", ReadStatus::ok, false},        {" T", ReadStatus::ok, false},
+        {" f", ReadStatus::ok, false},        {" t", ReadStatus::ok, false},
+        {"5F", ReadStatus::ok, false},        {"5T", ReadStatus::ok, false},
+        {"5f", ReadStatus::ok, false},        {"5t", ReadStatus::ok, false},
+        {"45.5", ReadStatus::ok, false},      {".t", ReadStatus::ok, false},
+        {"", ReadStatus::end_of_field, true}, {"5x", ReadStatus::syntax_error, true},
+        {"1e39", ReadStatus::conversion_error, true},
     };
     for (const RejectionCase& c : cases) {
         EXPECT_EQ(field_rejected(field_text_from(c.text), c.status), c.rejected)
-            << "text '" << c.text << "' status " << c.status;
+            << "text '" << c.text << "' status " << static_cast<int>(c.status);
     }
 }
 
@@ -43,33 +43,42 @@ std::array<FieldText, numeric_field_count> texts(std::string rate, std::string a
 }
 
 using M = std::array<std::string_view, numeric_field_count>;
+using S = std::array<FieldStatus, numeric_field_count>;
+constexpr FieldStatus ok = FieldStatus::accepted;
+constexpr FieldStatus refused = FieldStatus::refused;
+constexpr FieldStatus out = FieldStatus::out_of_range;
 
 struct ScreeningCase {
     const char* what;
     std::array<std::string, numeric_field_count> texts;
     ScreeningInputs carried;
+    S statuses;
     std::array<std::string_view, numeric_field_count> messages;
     int errors;
     bool half_life_rejected;
 };
 
-TEST(ScreenFields, MessagesCountsAndTheHalfLifeFlag) {
+// The statuses tell a refused field from one out of range even where the
+// message does not: a refused half-life not above zero shows "must be > 0".
+TEST(ScreenFields, StatusesMessagesCountsAndTheHalfLifeFlag) {
     const ScreeningCase cases[] = {
-        {"accepted", {"1.5", "2", "250", "45.5"}, {}, M{}, 0, false},
-        {"all empty from the start", {"", "", "", ""}, {}, M{number_required, number_required, number_required, must_be_positive}, 5, true},
-        {"empty half-life keeps a carried positive value", {"1", "1", "1", ""}, {0, 0, 0, 45.5f}, M{"", "", "", number_required}, 1, true},
-        {"zero half-life", {"1", "1", "1", "0"}, {}, M{"", "", "", must_be_positive}, 1, false},
-        {"negative half-life", {"1", "1", "1", "-3"}, {}, M{"", "", "", must_be_positive}, 1, false},
-        {"minus infinity counts twice", {"1", "1", "1", "-4e38"}, {}, M{"", "", "", must_be_positive}, 2, true},
-        {"plus infinity counts once", {"1", "1", "1", "4e38"}, {}, M{"", "", "", number_required}, 1, true},
-        {"koc at -5 has no model answer", {"1", "1", "-5", "10"}, {}, M{"", "", no_model_answer, ""}, 1, false},
-        {"koc just above -5 is kept", {"1", "1", "-4.9", "10"}, {}, M{}, 0, false},
-        {"logical word in the first column", {"t", "1", "1", "10"}, {}, M{number_required, "", "", ""}, 1, false},
-        {"logical word after a blank is read", {" t", "1", "1", "10"}, {}, M{}, 0, false},
+        {"accepted", {"1.5", "2", "250", "45.5"}, {}, S{}, M{}, 0, false},
+        {"all empty from the start", {"", "", "", ""}, {}, S{refused, refused, refused, refused}, M{number_required, number_required, number_required, must_be_positive}, 5, true},
+        {"empty half-life keeps a carried positive value", {"1", "1", "1", ""}, {0, 0, 0, 45.5f}, S{ok, ok, ok, refused}, M{"", "", "", number_required}, 1, true},
+        {"zero half-life", {"1", "1", "1", "0"}, {}, S{ok, ok, ok, out}, M{"", "", "", must_be_positive}, 1, false},
+        {"negative half-life", {"1", "1", "1", "-3"}, {}, S{ok, ok, ok, out}, M{"", "", "", must_be_positive}, 1, false},
+        {"minus infinity counts twice", {"1", "1", "1", "-4e38"}, {}, S{ok, ok, ok, refused}, M{"", "", "", must_be_positive}, 2, true},
+        {"plus infinity counts once", {"1", "1", "1", "4e38"}, {}, S{ok, ok, ok, refused}, M{"", "", "", number_required}, 1, true},
+        {"koc at -5 has no model answer", {"1", "1", "-5", "10"}, {}, S{ok, ok, out, ok}, M{"", "", no_model_answer, ""}, 1, false},
+        {"koc just above -5 is kept", {"1", "1", "-4.9", "10"}, {}, S{}, M{}, 0, false},
+        {"logical word in the first column", {"t", "1", "1", "10"}, {}, S{refused, ok, ok, ok}, M{number_required, "", "", ""}, 1, false},
+        {"logical word after a blank is read", {" t", "1", "1", "10"}, {}, S{}, M{}, 0, false},
+        {"untouched fields keep their zeros", {",", "/", "2*", "2*"}, {}, S{ok, ok, ok, out}, M{"", "", "", must_be_positive}, 1, false},
     };
     for (const ScreeningCase& c : cases) {
         const ScreenedFields s =
             screen_fields(texts(c.texts[0], c.texts[1], c.texts[2], c.texts[3]), c.carried);
+        EXPECT_EQ(s.statuses, c.statuses) << c.what;
         EXPECT_EQ(s.messages, c.messages) << c.what;
         EXPECT_EQ(s.errors, c.errors) << c.what;
         EXPECT_EQ(s.half_life_rejected, c.half_life_rejected) << c.what;

@@ -8,9 +8,8 @@
 #include <string_view>
 #include <variant>
 
-#include "format/format_record.h"
-#include "format/invariant_check.h"
 #include "format/edit_descriptor.h"
+#include "format/format_record.h"
 
 namespace tolvane {
 namespace {
@@ -78,18 +77,6 @@ TEST(FormatRecordDeathTest, ValuesThatDoNotMatchTheListStopTheProgram) {
     EXPECT_DEATH(format_record(text_list, std::vector<FieldValue>{2.0f}), "internal error: s != nullptr");
     const std::vector<FieldValue> matching = {1.5f, std::int32_t{5}};
     EXPECT_EQ(format_record(list, matching), " 1.5|  5");
-}
-
-// Checks of the hot paths are assertions: in a build with NDEBUG their
-// condition is not even evaluated.
-TEST(InvariantCheckDeathTest, AssertionsStopTheProgramOnlyInBuildsWithoutNDEBUG) {
-    int evaluated = 0;
-#ifdef NDEBUG
-    TOLVANE_ASSERT(++evaluated == 2);
-    EXPECT_EQ(evaluated, 0);
-#else
-    EXPECT_DEATH(TOLVANE_ASSERT(++evaluated == 2), "internal error: \\+\\+evaluated == 2");
-#endif
 }
 
 }  // namespace

@@ -50,17 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = field->view();
     const std::size_t start = text.find_first_not_of(" \t\n");
     switch (status) {
-        case tolvane::READ_OK:
+        case tolvane::ReadStatus::ok:
             if (stored) require(std::isfinite(first));
             break;
-        case tolvane::READ_END_OF_FIELD:
+        case tolvane::ReadStatus::end_of_field:
             require(!stored);
             break;
-        case tolvane::READ_SYNTAX_ERROR:
+        case tolvane::ReadStatus::syntax_error:
             // Only a pair with a wrong closing part keeps its first number.
             if (stored) require(std::isfinite(first) && text.find('(') != std::string_view::npos);
             break;
-        case tolvane::READ_CONVERSION_ERROR:
+        case tolvane::ReadStatus::conversion_error:
             // A malformed number stores +0.0, one too large an infinity.
             if (stored) require(std::bit_cast<std::uint32_t>(first) == 0u || std::isinf(first));
             break;
@@ -69,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What the first character alone decides.
-    if (start == std::string_view::npos) require(status == tolvane::READ_END_OF_FIELD);
+    if (start == std::string_view::npos) require(status == tolvane::ReadStatus::end_of_field);
     if (start != std::string_view::npos) {
         const char c = text[start];
-        if (c == ',' || c == '/') require(status == tolvane::READ_OK && !stored);
-        if (c == 'T' || c == 't') require(status == tolvane::READ_OK && stored && first == -1.0f);
+        if (c == ',' || c == '/') require(status == tolvane::ReadStatus::ok && !stored);
+        if (c == 'T' || c == 't') require(status == tolvane::ReadStatus::ok && stored && first == -1.0f);
         if (c == 'F' || c == 'f') {
-            require(status == tolvane::READ_OK && std::bit_cast<std::uint32_t>(first) == 0u);
+            require(status == tolvane::ReadStatus::ok && std::bit_cast<std::uint32_t>(first) == 0u);
         }
-        if (c == ')') require(status == tolvane::READ_SYNTAX_ERROR && !stored);
+        if (c == ')') require(status == tolvane::ReadStatus::syntax_error && !stored);
     }
 
     // The scanner's description of every token must agree with a plain

@@ -119,7 +119,7 @@ std::string terminator(Generator& gen) {
         text += terminator(gen) + gen.junk(10);
     }
     const ReadResult result = read_text(text);
-    if (result.status == READ_OK && result.stored_bits == bits) return ::testing::AssertionSuccess();
+    if (result.status == ReadStatus::ok && result.stored_bits == bits) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hex << "[" << text << "] status " << std::dec << result.status
                                          << std::hex << " read 0x" << result.stored_bits.value_or(0) << " for 0x"
                                          << bits;
@@ -199,48 +199,48 @@ std::string bad_character(Generator& gen) { return std::string(1, gen.pick("abcx
 
 TEST(ReadFreeFormRealProperty, TargetIsUntouchedExactlyWhereTheOutcomePromises) {
     const std::vector<Outcome> outcomes = {
-        {"number", READ_OK, true,
+        {"number", ReadStatus::ok, true,
          [](Generator& g) { return typed_float(std::bit_cast<float>(g.bits() & 0xFF7FFFFFu), g) + terminator(g) + g.junk(20); }},
-        {"too small", READ_OK, true,
+        {"too small", ReadStatus::ok, true,
          [](Generator& g) { return std::string(g.chance(2) ? "-" : "") + "1e-" + std::to_string(50 + g.below(9999)) + terminator(g); }},
-        {"logical", READ_OK, true, [](Generator& g) { return std::string(1, g.pick("TtFf")) + g.junk(20); }},
-        {"null", READ_OK, false, [](Generator& g) { return "," + g.junk(20); }},
-        {"slash", READ_OK, false, [](Generator& g) { return "/" + g.junk(20); }},
-        {"count then blank", READ_OK, false,
+        {"logical", ReadStatus::ok, true, [](Generator& g) { return std::string(1, g.pick("TtFf")) + g.junk(20); }},
+        {"null", ReadStatus::ok, false, [](Generator& g) { return "," + g.junk(20); }},
+        {"slash", ReadStatus::ok, false, [](Generator& g) { return "/" + g.junk(20); }},
+        {"count then blank", ReadStatus::ok, false,
          [](Generator& g) { return std::to_string(g.below(99)) + "*" + g.pick(" \t") + g.junk(20); }},
-        {"pair opened by a comma", READ_OK, false,
+        {"pair opened by a comma", ReadStatus::ok, false,
          [](Generator& g) { return "(" + g.leading_space() + "," + g.junk(20); }},
-        {"empty", READ_END_OF_FIELD, false, [](Generator& g) { return g.repeat_of(" \t\n", 30); }},
-        {"bad character", READ_SYNTAX_ERROR, false,
+        {"empty", ReadStatus::end_of_field, false, [](Generator& g) { return g.repeat_of(" \t\n", 30); }},
+        {"bad character", ReadStatus::syntax_error, false,
          [](Generator& g) { return g.repeat_of("0123456789.", 8) + "1" + bad_character(g) + g.junk(20); }},
-        {"two signs", READ_SYNTAX_ERROR, false,
+        {"two signs", ReadStatus::syntax_error, false,
          [](Generator& g) { return g.repeat_of("0123456789", 3) + g.pick("+-") + g.repeat_of(".", 1) + g.pick("+-") + g.junk(10); }},
-        {"closing parenthesis first", READ_SYNTAX_ERROR, false, [](Generator& g) { return ")" + g.junk(20); }},
-        {"unclosed quote", READ_SYNTAX_ERROR, false,
+        {"closing parenthesis first", ReadStatus::syntax_error, false, [](Generator& g) { return ")" + g.junk(20); }},
+        {"unclosed quote", ReadStatus::syntax_error, false,
          [](Generator& g) { return "'" + g.repeat_of("ab5 ,()", 20) + (g.chance(2) ? "\n" : "") + (g.chance(2) ? std::string(1, '\0') + "'" : ""); }},
-        {"pair of nothing", READ_SYNTAX_ERROR, false,
+        {"pair of nothing", ReadStatus::syntax_error, false,
          [](Generator& g) { return "(" + g.leading_space() + g.pick("()") + g.junk(20); }},
-        {"wrong closing part", READ_SYNTAX_ERROR, true,
+        {"wrong closing part", ReadStatus::syntax_error, true,
          [](Generator& g) { return "(" + std::to_string(g.below(999)) + g.pick(" ,") + g.pick(")x;(") + g.junk(20); }},
-        {"count not an integer", READ_CONVERSION_ERROR, false,
+        {"count not an integer", ReadStatus::conversion_error, false,
          [](Generator& g) { return std::to_string(g.below(99)) + g.pick(".eD+") + std::to_string(g.below(9)) + "*" + g.junk(20); }},
-        {"quoted string", READ_CONVERSION_ERROR, false,
+        {"quoted string", ReadStatus::conversion_error, false,
          [](Generator& g) {
              const std::string quote(1, g.pick("'\""));
              std::string text = quote;
              for (char c : g.repeat_of("ab5 ,()'\"\r", 20)) text += c == quote[0] ? quote + quote : std::string(1, c);
              return text + quote + terminator(g) + g.junk(20);
          }},
-        {"malformed number", READ_CONVERSION_ERROR, true,
+        {"malformed number", ReadStatus::conversion_error, true,
          [](Generator& g) { return std::to_string(g.below(999)) + g.pick("eE+-") + std::to_string(g.below(99)) + g.pick("+-.") + "5" + terminator(g); }},
-        {"too large", READ_CONVERSION_ERROR, true,
+        {"too large", ReadStatus::conversion_error, true,
          [](Generator& g) { return std::string(g.chance(2) ? "-" : "") + "1e" + std::to_string(39 + g.below(9999)) + terminator(g); }},
     };
     Generator gen(99);
     for (const Outcome& outcome : outcomes) {
         for (int i = 0; i < 20'000 / generated_case_divisor; ++i) {
             // A count before a blank would itself be a null value.
-            const std::string counts = outcome.status == READ_END_OF_FIELD ? "" : gen.repeat_counts();
+            const std::string counts = outcome.status == ReadStatus::end_of_field ? "" : gen.repeat_counts();
             const std::string text = gen.leading_space() + counts + outcome.field(gen);
             const ReadResult result = read_text(text);
             ASSERT_EQ(result.status, outcome.status) << outcome.name << " [" << text << "]";

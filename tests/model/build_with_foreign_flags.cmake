@@ -1,4 +1,4 @@
-# Builds the model's sources and its function tests as another build system
+# Builds the model's sources (with base/, which they use) and its function tests as another build system
 # might: the compiler and flags given, none of the project's. Then either runs
 # the tests (FILTER: a GoogleTest filter), or, with REFUSAL set to a pattern,
 # checks that the compiler refuses the model with that message.
@@ -20,7 +20,7 @@ if(REFUSAL)
   return()
 endif()
 
-file(GLOB model_sources "${SOURCE_DIR}/model/*.cpp")
+file(GLOB model_sources "${SOURCE_DIR}/model/*.cpp" "${SOURCE_DIR}/base/*.cpp")
 set(program "${WORK_DIR}/model_function_tests")
 execute_process(
   COMMAND "${CXX}" -std=gnu++20 ${flags} "-I${SOURCE_DIR}" ${model_sources}

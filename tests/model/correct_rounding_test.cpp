@@ -13,6 +13,7 @@
 #include <string>
 #include <initializer_list>
 #include <ios>
+#include <span>
 
 #include "model/exp10.h"
 #include "model/log10.h"
@@ -89,6 +90,27 @@ TEST(SlowStages, CorrectlyRoundedOnTheirOwn) {
             }
         });
     }
+}
+
+// The hardest arguments known, on the slow stages alone: the error bounds
+// written beside log10_accurate and exp10_accurate (within 2^-81 and 2^-116
+// ulp of the exact result) against arguments at least 2^-62 ulp from a
+// halfway point. Each answer must be MPFR's, as stored.
+TEST(SlowStages, AnswerTheHardestCasesAsMpfr) {
+    const auto check = [](std::span<const HardCase> cases, bool power_of_ten) {
+        for (const HardCase& row : cases) {
+            const double ours = power_of_ten ? exp10_accurate(row.argument) : log10_accurate(row.argument);
+            const double exact = power_of_ten ? mpfr_exp10(row.argument) : mpfr_log10(row.argument);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(exact))
+                << (power_of_ten ? "10^" : "log10 of ") << std::hexfloat << row.argument << ": " << ours
+                << " instead of " << exact;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(exact), std::bit_cast<std::uint64_t>(row.expected));
+        }
+    };
+    check(published_log10_worst_cases, false);
+    check(published_exp10_worst_cases, true);
+    check(hard_log10_cases, false);
+    check(hard_exp10_cases, true);
 }
 
 // The rounding test is only as good as the bound it trusts: the measured
