@@ -57,7 +57,7 @@ using TemplateTable = std::vector<DialogTemplate>;
 
 // This program's templates: the main dialog, 101. The one definition of the
 // dialog: the Qt program builds its window from it, and the Windows
-// program's resource script (win/tolvane3.rc) is checked against it.
+// program's resource script (win32/tolvane3.rc) is checked against it.
 const TemplateTable& program_templates();
 
 const DialogTemplate* find_template(const TemplateTable& table, int id);

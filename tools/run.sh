@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$(pwd)
 build_dir=build
-program=$checkout/$build_dir/ui/tolvane3
+program=$checkout/$build_dir/qt/tolvane3
 run_dir=$checkout/run
 
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then

@@ -8,7 +8,7 @@ set -eu
 build=$(realpath "$1")
 session=$(dirname "$(realpath "$0")")/../../tests/windows/wine_session.sh
 prefix=$build/bench-wineprefix
-program=$build/win/tolvane3.exe
+program=$build/win32/tolvane3.exe
 benchmarks=$build/bench/windows
 
 # The programs' own paths as Windows sees them (drive Z: is the root).

@@ -1,6 +1,6 @@
 // The dialog templates against the Windows program's resource script: the
 // dialog the Qt program builds from app/dialog_template.cpp and the one
-// win/tolvane3.rc gives the Windows dialog manager are one and the same.
+// win32/tolvane3.rc gives the Windows dialog manager are one and the same.
 #include "app/dialog_template.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/ui/ui_test_support.h"
+#include "tests/qt/ui_test_support.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,7 +13,7 @@
 
 #include "app/control_ids.h"
 #include "app/dialog_program.h"
-#include "ui/qt_dialog_platform.h"
+#include "qt/qt_dialog_platform.h"
 #include "app/dialog_record.h"
 #include "input/field_text.h"
 

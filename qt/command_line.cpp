@@ -1,11 +1,11 @@
-#include "ui/command_line.h"
+#include "qt/command_line.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "ui/program_identity.h"
+#include "qt/program_identity.h"
 
 namespace tolvane {
 namespace {

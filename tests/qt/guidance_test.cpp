@@ -20,8 +20,8 @@
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
-#include "tests/ui/ui_test_support.h"
-#include "ui/dialog_window.h"
+#include "tests/qt/ui_test_support.h"
+#include "qt/dialog_window.h"
 
 namespace tolvane {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/qt/show_command.h"
 #include "app/dialog_template.h"
-#include "ui/dialog_window.h"
+#include "qt/dialog_window.h"
 
 namespace tolvane::test {
 

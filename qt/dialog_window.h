@@ -8,7 +8,7 @@
 
 #include "app/dialog_record.h"
 #include "app/dialog_template.h"
-#include "ui/dialog_units.h"
+#include "qt/dialog_units.h"
 #include "app/dialog_view.h"
 
 class QCloseEvent;

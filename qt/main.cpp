@@ -1,5 +1,5 @@
-#include "ui/command_line.h"
-#include "ui/program_main.h"
+#include "qt/command_line.h"
+#include "qt/program_main.h"
 #include <optional>
 
 int main(int argc, char** argv) {

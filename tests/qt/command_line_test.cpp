@@ -1,4 +1,4 @@
-#include "ui/command_line.h"
+#include "qt/command_line.h"
 
 #include <gtest/gtest.h>
 

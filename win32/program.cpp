@@ -13,8 +13,8 @@
 #include "app/dialog_record.h"
 #include "platform/fatal_error.h"
 #include "platform/save_chooser_record.h"
-#include "platform/win32/stop_box.h"
-#include "win/dialog_layer.h"
+#include "win32/stop_box.h"
+#include "win32/dialog_layer.h"
 
 namespace tolvane {
 namespace {

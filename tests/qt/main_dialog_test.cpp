@@ -39,14 +39,14 @@
 
 #include "app/control_ids.h"
 #include "platform/qt/message_box.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/qt/ui_test_support.h"
 #include "app/dialog_program.h"
 #include "app/dialog_record.h"
 #include "input/field_text.h"
 #include "platform/qt/show_command.h"
 #include "app/dialog_template.h"
-#include "ui/dialog_window.h"
-#include "ui/qt_dialog_platform.h"
+#include "qt/dialog_window.h"
+#include "qt/qt_dialog_platform.h"
 
 namespace tolvane {
 namespace {

@@ -1,9 +1,9 @@
-#include "ui/qt_dialog_platform.h"
+#include "qt/qt_dialog_platform.h"
 
 #include "platform/qt/message_box.h"
 #include "platform/qt/message_loop.h"
 #include "platform/qt/save_file_chooser.h"
-#include "ui/dialog_layer.h"
+#include "qt/dialog_layer.h"
 
 namespace tolvane {
 

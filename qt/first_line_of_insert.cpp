@@ -1,4 +1,4 @@
-#include "ui/first_line_of_insert.h"
+#include "qt/first_line_of_insert.h"
 
 #include <algorithm>
 #include <QChar>

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "ui/dialog_layer.h"
-#include "ui/dialog_window.h"
+#include "qt/dialog_layer.h"
+#include "qt/dialog_window.h"
 #include "app/dialog_record.h"
 #include "platform/qt/message_loop.h"
 #include "app/dialog_template.h"

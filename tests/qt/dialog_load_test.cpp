@@ -1,5 +1,5 @@
 // dialog_load: the dialog record built from a template of the program.
-#include "ui/dialog_layer.h"
+#include "qt/dialog_layer.h"
 
 #include <gtest/gtest.h>
 

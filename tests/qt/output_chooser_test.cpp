@@ -36,9 +36,9 @@
 #include "app/output_chooser_state.h"
 #include "input/field_text.h"
 #include "platform/qt/show_command.h"
-#include "tests/ui/ui_test_support.h"
-#include "ui/dialog_window.h"
-#include "ui/qt_dialog_platform.h"
+#include "tests/qt/ui_test_support.h"
+#include "qt/dialog_window.h"
+#include "qt/qt_dialog_platform.h"
 
 namespace tolvane {
 namespace {

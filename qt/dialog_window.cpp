@@ -1,4 +1,4 @@
-#include "ui/dialog_window.h"
+#include "qt/dialog_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,8 +15,8 @@
 
 #include "app/control_ids.h"
 #include "platform/qt/qt_text.h"
-#include "ui/first_line_of_insert.h"
-#include "ui/program_identity.h"
+#include "qt/first_line_of_insert.h"
+#include "qt/program_identity.h"
 
 namespace tolvane {
 namespace {

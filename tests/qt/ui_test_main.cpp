@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/runtime_folder.h"
-#include "ui/program_identity.h"
+#include "qt/program_identity.h"
 
 #ifdef TOLVANE_LSAN_SUPPRESSIONS
 // The leak checker asks for this at start-up: the lines of qt_leaks.supp.

@@ -1,4 +1,4 @@
-#include "ui/program_main.h"
+#include "qt/program_main.h"
 
 #include <QApplication>
 
@@ -7,8 +7,8 @@
 #include "platform/qt/runtime_folder.h"
 #include "app/dialog_program.h"
 #include "platform/qt/show_command.h"
-#include "ui/program_identity.h"
-#include "ui/qt_dialog_platform.h"
+#include "qt/program_identity.h"
+#include "qt/qt_dialog_platform.h"
 
 namespace tolvane {
 

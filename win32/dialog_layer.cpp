@@ -1,4 +1,4 @@
-#include "win/dialog_layer.h"
+#include "win32/dialog_layer.h"
 
 #include <cstdint>
 #include <cstring>

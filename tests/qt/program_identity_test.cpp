@@ -1,4 +1,4 @@
-#include "ui/program_identity.h"
+#include "qt/program_identity.h"
 
 #include <QCoreApplication>
 #include <QFile>

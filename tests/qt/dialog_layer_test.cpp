@@ -1,5 +1,5 @@
 // The dialog layer's own operations, without the program around them.
-#include "ui/dialog_layer.h"
+#include "qt/dialog_layer.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "app/control_ids.h"
-#include "ui/dialog_window.h"
+#include "qt/dialog_window.h"
 #include "app/dialog_view.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "ui/dialog_layer.h"
+#include "qt/dialog_layer.h"
 
 #include <memory>
 #include <QWidget>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/dialog_window.h"
+#include "qt/dialog_window.h"
 #include "app/dialog_view.h"
 
 namespace tolvane {

@@ -1,4 +1,4 @@
-#include "ui/program_identity.h"
+#include "qt/program_identity.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "ui/resources/tolvane3_icon.xpm"
+#include "qt/resources/tolvane3_icon.xpm"
 
 namespace tolvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/win32/stop_box.h"
+#include "win32/stop_box.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
