@@ -20,18 +20,16 @@ std::string style_text(std::uint32_t style) {
 
 // A resource-script string: no escape is needed for the texts a template holds.
 std::string quoted(std::string_view text) {
-    TOLVANE_CHECK(std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '"'; }));
+    TOLVANE_CHECK(
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~' && c != '"'; }));
     return '"' + std::string(text) + '"';
 }
 
 std::string_view class_name(ControlClass control_class) {
     switch (control_class) {
-        case ControlClass::button:
-            return "Button";
-        case ControlClass::edit:
-            return "Edit";
-        case ControlClass::static_text:
-            return "Static";
+        case ControlClass::button: return "Button";
+        case ControlClass::edit: return "Edit";
+        case ControlClass::static_text: return "Static";
     }
     TOLVANE_CHECK(false);
     return {};
@@ -58,8 +56,9 @@ std::string dialog_resource_script(const DialogTemplate& t) {
     script += "FONT " + numbers({t.font_point_size}) + ", " + quoted(t.font_name) + ", 0, 0, 1\n";
     script += "BEGIN\n";
     for (const TemplateControl& c : t.controls) {
-        script += "    CONTROL " + quoted(c.text) + ", " + numbers({c.id}) + ", " + quoted(class_name(c.control_class)) +
-                  ", " + style_text(c.style) + ", " + numbers({c.x, c.y, c.width, c.height}) + "\n";
+        script += "    CONTROL " + quoted(c.text) + ", " + numbers({c.id}) + ", " +
+                  quoted(class_name(c.control_class)) + ", " + style_text(c.style) + ", " +
+                  numbers({c.x, c.y, c.width, c.height}) + "\n";
     }
     script += "END\n";
     return script;

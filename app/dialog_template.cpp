@@ -31,27 +31,28 @@ DialogTemplate main_dialog() {
         .caption = "Tolvane " TOLVANE_VERSION_TEXT,
         .font_name = "MS Sans Serif",
         .font_point_size = 8,
-        .controls = {
-            {IDC_OUTPUT_BROWSE, button, "output file", 5, 5, 50, 14, push_button_style, IDC_OUTPUT_FILE},
-            {IDC_OUTPUT_FILE, edit, "", 65, 5, 160, 12, input_field_style},
-            {IDC_CHEMICAL, edit, "", 27, 30, 90, 12, input_field_style},
-            {IDC_RATE, edit, "", 27, 48, 50, 12, input_field_style},
-            {IDC_APPLICATIONS, edit, "", 27, 66, 50, 12, input_field_style},
-            {IDC_KOC, edit, "", 27, 84, 50, 12, input_field_style},
-            {IDC_HALF_LIFE, edit, "", 27, 102, 50, 12, input_field_style},
-            {IDC_RUN, button, "run", 20, 120, 95, 24, push_button_style},
-            {IDC_GUIDANCE, button, "input guidance", 185, 150, 52, 14, push_button_style},
-            {IDC_EXIT, button, "exit", 185, 170, 50, 14, push_button_style},
-            {IDC_STATIC, label, "application rate (lb/acre)", 92, 52, 78, 8, label_style, IDC_RATE},
-            {IDC_STATIC, label, "number of applications", 92, 68, 75, 10, label_style, IDC_APPLICATIONS},
-            {IDC_STATIC, label, "Koc (mL/g)", 92, 86, 50, 10, label_style, IDC_KOC},
-            {IDC_STATIC, label, "soil metabolism halflife (days)", 92, 104, 105, 10, label_style,
-             IDC_HALF_LIFE},
-            {IDC_STATIC, label, "chemical name", 127, 32, 70, 10, label_style, IDC_CHEMICAL},
-            {IDC_STATIC, label, "Groundwater Concentration (ppb)", 25, 150, 120, 10, label_style,
-             IDC_RESULT},
-            {IDC_RESULT, edit, "", 45, 165, 65, 15, result_field_style},
-        },
+        .controls =
+            {
+                {IDC_OUTPUT_BROWSE, button, "output file", 5, 5, 50, 14, push_button_style, IDC_OUTPUT_FILE},
+                {IDC_OUTPUT_FILE, edit, "", 65, 5, 160, 12, input_field_style},
+                {IDC_CHEMICAL, edit, "", 27, 30, 90, 12, input_field_style},
+                {IDC_RATE, edit, "", 27, 48, 50, 12, input_field_style},
+                {IDC_APPLICATIONS, edit, "", 27, 66, 50, 12, input_field_style},
+                {IDC_KOC, edit, "", 27, 84, 50, 12, input_field_style},
+                {IDC_HALF_LIFE, edit, "", 27, 102, 50, 12, input_field_style},
+                {IDC_RUN, button, "run", 20, 120, 95, 24, push_button_style},
+                {IDC_GUIDANCE, button, "input guidance", 185, 150, 52, 14, push_button_style},
+                {IDC_EXIT, button, "exit", 185, 170, 50, 14, push_button_style},
+                {IDC_STATIC, label, "application rate (lb/acre)", 92, 52, 78, 8, label_style, IDC_RATE},
+                {IDC_STATIC, label, "number of applications", 92, 68, 75, 10, label_style, IDC_APPLICATIONS},
+                {IDC_STATIC, label, "Koc (mL/g)", 92, 86, 50, 10, label_style, IDC_KOC},
+                {IDC_STATIC, label, "soil metabolism halflife (days)", 92, 104, 105, 10, label_style,
+                 IDC_HALF_LIFE},
+                {IDC_STATIC, label, "chemical name", 127, 32, 70, 10, label_style, IDC_CHEMICAL},
+                {IDC_STATIC, label, "Groundwater Concentration (ppb)", 25, 150, 120, 10, label_style,
+                 IDC_RESULT},
+                {IDC_RESULT, edit, "", 45, 165, 65, 15, result_field_style},
+            },
     };
 }
 
@@ -63,7 +64,8 @@ const TemplateTable& program_templates() {
 }
 
 const DialogTemplate* find_template(const TemplateTable& table, int id) {
-    const auto it = std::find_if(table.begin(), table.end(), [id](const DialogTemplate& t) { return t.id == id; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [id](const DialogTemplate& t) { return t.id == id; });
     return it == table.end() ? nullptr : &*it;
 }
 

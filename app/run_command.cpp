@@ -18,8 +18,8 @@ constexpr std::string_view bad_input = "bad input";
 constexpr std::string_view default_report_name = "ebrin_filename.txt";
 
 // The control of each numeric field, in the order screen_fields takes them.
-constexpr std::array<int, numeric_field_count> numeric_field_ids{IDC_RATE, IDC_APPLICATIONS,
-                                                                 IDC_KOC, IDC_HALF_LIFE};
+constexpr std::array<int, numeric_field_count> numeric_field_ids{IDC_RATE, IDC_APPLICATIONS, IDC_KOC,
+                                                                 IDC_HALF_LIFE};
 
 FieldText read_field(const DialogRecord& record, int id) {
     FieldText field;
@@ -46,8 +46,8 @@ FileOutcome run_command(RunCommandState& state, DialogRecord& record) {
         }
     }
 
-    const std::array<TextItem, 2> trace_record{TextItem{std::int32_t{press.fields.half_life_rejected ? 1 : 0}},
-                                               TextItem{press.fields.errors}};
+    const std::array<TextItem, 2> trace_record{
+        TextItem{std::int32_t{press.fields.half_life_rejected ? 1 : 0}}, TextItem{press.fields.errors}};
     if (FileOutcome refused = state.files.run_trace.write_text_record(trace_record)) return refused;
 
     if (!press.result) {

@@ -37,7 +37,7 @@ struct ScreenedFields {
     // half-life that was refused and is not above zero shows the later one
     // (its status stays `refused`).
     std::array<std::string_view, numeric_field_count> messages{};
-    std::int32_t errors = 0;  // 0 to 5: a refused half-life not above zero counts twice
+    std::int32_t errors = 0;          // 0 to 5: a refused half-life not above zero counts twice
     bool half_life_rejected = false;  // statuses[half_life_field] == refused, for the run trace
 };
 

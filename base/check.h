@@ -21,8 +21,8 @@ namespace tolvane {
 
 }  // namespace tolvane
 
-#define TOLVANE_CHECK(condition, ...)                 \
-    ((condition) ? static_cast<void>(0)               \
+#define TOLVANE_CHECK(condition, ...)   \
+    ((condition) ? static_cast<void>(0) \
                  : ::tolvane::invariant_failed(#condition, __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__))
 
 #ifdef NDEBUG

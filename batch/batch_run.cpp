@@ -72,8 +72,7 @@ std::string report_failure_line(const FileFailure& failure) {
 bool ends_with_tsv(std::string_view name) {
     if (name.size() < 4) return false;
     const std::string_view tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 's' &&
-           (tail[3] | 0x20) == 'v';
+    return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 's' && (tail[3] | 0x20) == 'v';
 }
 
 std::string input_label(const BatchOptions& options) {
@@ -161,8 +160,8 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
             // row is the first press under a new name.
             const FileOutcome refused =
                 append_press(run.report, !run.banner_written, local_time_now(),
-                             field_of_cell(cells[cell_of(run.columns, Column::chemical)]), press.fields.inputs,
-                             *press.result);
+                             field_of_cell(cells[cell_of(run.columns, Column::chemical)]),
+                             press.fields.inputs, *press.result);
             run.banner_written = true;
             if (refused) note_report_failure(run, *refused);
         }
@@ -246,7 +245,8 @@ int run_batch(const BatchOptions& options) {
 
     const FileError read_error = read_table(run.reader, take_row, &run);
     if (read_error && run.failure.empty()) {
-        run.failure = "cannot read " + input_label(options) + ": " + describe_system_error(read_error.system_code);
+        run.failure =
+            "cannot read " + input_label(options) + ": " + describe_system_error(read_error.system_code);
     }
     if (!run.header_seen && run.failure.empty()) {
         run.failure = input_label(options) + ": no header row";

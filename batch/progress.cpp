@@ -45,19 +45,17 @@ std::string progress_line(std::uint64_t rows, double seconds, std::uint64_t byte
                           std::uint64_t input_size) {
     const double rate = seconds > 0 ? static_cast<double>(rows) / seconds : 0;
     char text[96];
-    std::snprintf(text, sizeof text, "%llu rows, %.0f rows/s", static_cast<unsigned long long>(rows),
-                  rate);
+    std::snprintf(text, sizeof text, "%llu rows, %.0f rows/s", static_cast<unsigned long long>(rows), rate);
     std::string line = text;
     if (input_size > 0 && bytes_read > 0 && bytes_read <= input_size) {
-        const double left = seconds * static_cast<double>(input_size - bytes_read) /
-                            static_cast<double>(bytes_read);
+        const double left =
+            seconds * static_cast<double>(input_size - bytes_read) / static_cast<double>(bytes_read);
         line += ", " + seconds_text(left) + " left";
     }
     return line;
 }
 
-std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected,
-                         double seconds) {
+std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds) {
     char text[160];
     std::snprintf(text, sizeof text, "tolvane3-batch: %llu rows read, %llu screened, %llu rejected in %s\n",
                   static_cast<unsigned long long>(rows), static_cast<unsigned long long>(screened),

@@ -10,7 +10,7 @@ using ProgressClock = std::chrono::steady_clock;
 
 // The progress line on a terminal, redrawn in place at most four times a second.
 struct Progress {
-    bool shown = false;           // standard error is a terminal and not --quiet
+    bool shown = false;            // standard error is a terminal and not --quiet
     std::uint64_t input_size = 0;  // bytes, 0 when unknown (a pipe)
     ProgressClock::time_point start;
     ProgressClock::time_point next_draw;
@@ -25,8 +25,7 @@ std::string progress_line(std::uint64_t rows, double seconds, std::uint64_t byte
                           std::uint64_t input_size);
 
 // "tolvane3-batch: 1000 rows read, 998 screened, 2 rejected in 0.4 s"
-std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected,
-                         double seconds);
+std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds);
 
 // Redraws the line if a quarter second has passed since the last drawing.
 void tick_progress(Progress& progress, std::uint64_t rows, std::uint64_t bytes_read);

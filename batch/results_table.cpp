@@ -38,8 +38,7 @@ void append_status(std::string& out, const ScreenedFields& fields) {
     }
 }
 
-void append_carried(std::string& out, std::span<const std::string> cells,
-                    const TableColumns& columns) {
+void append_carried(std::string& out, std::span<const std::string> cells, const TableColumns& columns) {
     for (const std::size_t cell : columns.carried) {
         out += ',';
         if (cell < cells.size()) append_csv_cell(out, cells[cell]);
@@ -74,15 +73,13 @@ void append_results_header(std::string& out, std::span<const std::string> header
     out += '\n';
 }
 
-void append_results_row(std::string& out, std::uint64_t row_number,
-                        std::span<const std::string> cells, const TableColumns& columns,
-                        const ScreenedRow& row) {
+void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+                        const TableColumns& columns, const ScreenedRow& row) {
     append_number(out, row_number);
     out += ',';
     append_csv_cell(out, cells[cell_of(columns, Column::chemical)]);
     const ScreeningInputs& in = row.fields.inputs;
-    const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc,
-                                               in.half_life};
+    const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc, in.half_life};
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         out += ',';
         if (row.fields.statuses[i] != FieldStatus::refused) append_shortest(out, values[i]);
@@ -105,9 +102,8 @@ void append_results_row(std::string& out, std::uint64_t row_number,
     out += '\n';
 }
 
-void append_malformed_row(std::string& out, std::uint64_t row_number,
-                          std::span<const std::string> cells, const TableColumns& columns,
-                          std::string_view fault) {
+void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+                          const TableColumns& columns, std::string_view fault) {
     append_number(out, row_number);
     out += ',';
     const std::size_t chemical = cell_of(columns, Column::chemical);

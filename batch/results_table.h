@@ -33,14 +33,12 @@ void append_results_header(std::string& out, std::span<const std::string> header
 
 // The results line of a well-formed row. A field that was refused leaves its
 // value empty, and a refused row all the model's columns.
-void append_results_row(std::string& out, std::uint64_t row_number,
-                        std::span<const std::string> cells, const TableColumns& columns,
-                        const ScreenedRow& row);
+void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+                        const TableColumns& columns, const ScreenedRow& row);
 
 // The results line of a record that could not be taken apart: its number,
 // the chemical when the record has that cell, and what is wrong with it.
-void append_malformed_row(std::string& out, std::uint64_t row_number,
-                          std::span<const std::string> cells, const TableColumns& columns,
-                          std::string_view fault);
+void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+                          const TableColumns& columns, std::string_view fault);
 
 }  // namespace tolvane

@@ -24,8 +24,8 @@ constexpr std::string_view column_name(Column column) {
 
 // The column of each numeric field, in the order in which a press of "run"
 // reads them (app/screen_fields.h).
-inline constexpr std::array<Column, numeric_field_count> numeric_columns{
-    Column::rate, Column::applications, Column::koc, Column::half_life};
+inline constexpr std::array<Column, numeric_field_count> numeric_columns{Column::rate, Column::applications,
+                                                                         Column::koc, Column::half_life};
 
 struct TableColumns {
     // Where each required column stands in a record, indexed by Column.

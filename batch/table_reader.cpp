@@ -65,8 +65,7 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
             case in_plain: {
                 // Copy the run of ordinary bytes in one go.
                 std::size_t end = i;
-                while (end < bytes.size() && bytes[end] != sep && bytes[end] != '\n' &&
-                       bytes[end] != '\r') {
+                while (end < bytes.size() && bytes[end] != sep && bytes[end] != '\n' && bytes[end] != '\r') {
                     ++end;
                 }
                 current_cell(r).append(bytes.substr(i, end - i));
@@ -120,16 +119,12 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
 bool finish(TableReader& r, TableRowHandler handler, void* context) {
     switch (r.state) {
         case record_start:
-        case after_cr:
-            return true;
+        case after_cr: return true;
         case cell_start:
             begin_cell(r);  // a separator last: one more, empty cell
             break;
-        case in_quoted:
-            r.fault = unclosed_quote;
-            break;
-        default:
-            break;
+        case in_quoted: r.fault = unclosed_quote; break;
+        default: break;
     }
     r.state = record_start;
     return end_record(r, handler, context);
@@ -154,8 +149,7 @@ FileError read_table(TableReader& reader, TableRowHandler handler, void* context
         reader.bytes_read += n;
         std::string_view bytes(block.data(), kept + n);
         if (reader.at_start) {
-            if (n > 0 && bytes.size() < byte_order_mark.size() &&
-                byte_order_mark.starts_with(bytes)) {
+            if (n > 0 && bytes.size() < byte_order_mark.size() && byte_order_mark.starts_with(bytes)) {
                 kept = bytes.size();  // too few bytes yet to tell
                 continue;
             }

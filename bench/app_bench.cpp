@@ -43,9 +43,13 @@ struct BenchDir {
 DialogRecord filled_record() {
     DialogRecord record;
     record.template_id = IDD_MAIN;
-    const std::pair<int, const char*> fields[] = {
-        {IDC_OUTPUT_FILE, "bench_report.txt"}, {IDC_CHEMICAL, "compound A"}, {IDC_RATE, "1.5"},
-        {IDC_APPLICATIONS, "2"}, {IDC_KOC, "250"}, {IDC_HALF_LIFE, "45.5"}, {IDC_RESULT, ""}};
+    const std::pair<int, const char*> fields[] = {{IDC_OUTPUT_FILE, "bench_report.txt"},
+                                                  {IDC_CHEMICAL, "compound A"},
+                                                  {IDC_RATE, "1.5"},
+                                                  {IDC_APPLICATIONS, "2"},
+                                                  {IDC_KOC, "250"},
+                                                  {IDC_HALF_LIFE, "45.5"},
+                                                  {IDC_RESULT, ""}};
     for (const auto& [id, text] : fields) {
         record.controls.push_back({id, ControlKind::edit, text, nullptr});
     }

@@ -50,10 +50,10 @@ void generate_table(const std::string& path, long rows) {
     out << "chemical,rate,applications,koc,half_life,registrant\n";
     char line[160];
     for (long i = 1; i <= rows; ++i) {
-        const int length = std::snprintf(
-            line, sizeof line, "compound %ld,%.2f,%ld,%s,%.1f,Registrant %ld\n", i, 0.05 * (1 + i % 50),
-            1 + i % 4, i % 100 == 0 ? "" : std::to_string(10 + (i * 37) % 15000).c_str(),
-            1 + static_cast<double>((i * 13) % 20000) / 10, i % 7);
+        const int length = std::snprintf(line, sizeof line, "compound %ld,%.2f,%ld,%s,%.1f,Registrant %ld\n",
+                                         i, 0.05 * (1 + i % 50), 1 + i % 4,
+                                         i % 100 == 0 ? "" : std::to_string(10 + (i * 37) % 15000).c_str(),
+                                         1 + static_cast<double>((i * 13) % 20000) / 10, i % 7);
         out.write(line, length);
     }
 }
@@ -66,7 +66,7 @@ struct Spent {
 };
 
 double cpu_seconds() {
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -124,7 +124,6 @@ Spent run_floor(const BenchDir& dir, const MappedFile& report, const MappedFile&
     return watch.spent();
 }
 
-
 void BM_BatchEndToEndAgainstBlockWrites(benchmark::State& bench) {
     const long rows = bench.range(0);
     const int pairs = rows >= 1000000 ? 3 : rows >= 100000 ? 7 : 21;
@@ -168,7 +167,7 @@ long child_peak_kib(const BenchDir& dir, const std::string& input) {
         _exit(127);
     }
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     return usage.ru_maxrss;
 }
@@ -190,7 +189,11 @@ void BM_PeakMemoryFlatInRows(benchmark::State& bench) {
 
 long largest_rows() { return std::getenv("TOLVANE_BATCH_BENCH_MILLION") != nullptr ? 1000000 : 100000; }
 
-BENCHMARK(BM_BatchEndToEndAgainstBlockWrites)->Arg(10000)->Arg(largest_rows())->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchEndToEndAgainstBlockWrites)
+    ->Arg(10000)
+    ->Arg(largest_rows())
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryFlatInRows)->Arg(largest_rows())->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

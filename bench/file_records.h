@@ -20,8 +20,7 @@ inline void write_records(int fd, const std::vector<std::string>& records) {
 // The least file work that a press must do for its report: open or create the
 // file for writing without waiting, take the sharing lock, move to the end,
 // write each record in one call, close.
-inline void append_records_as_a_press_must(const std::string& path,
-                                           const std::vector<std::string>& records) {
+inline void append_records_as_a_press_must(const std::string& path, const std::vector<std::string>& records) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     struct flock whole_file {};
     whole_file.l_type = F_WRLCK;

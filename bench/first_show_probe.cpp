@@ -24,7 +24,8 @@ protected:
         QTimer::singleShot(0, [] {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("first-show-ns %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::printf("first-show-ns %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
             std::fflush(stdout);
             std::_Exit(0);
         });

@@ -47,13 +47,9 @@ void run_paired(benchmark::State& state, Ours ours, Reference reference) {
     bench_support::run_paired(state, inputs.size(), batch_over_inputs(ours), batch_over_inputs(reference));
 }
 
-double c_log10(double x) {
-    return std::log10(x);
-}
+double c_log10(double x) { return std::log10(x); }
 
-double c_power_of_ten(double y) {
-    return std::pow(10.0, y);
-}
+double c_power_of_ten(double y) { return std::pow(10.0, y); }
 
 void BM_ComputeScreeningAgainstCLibrary(benchmark::State& state) {
     run_paired(
@@ -65,7 +61,8 @@ BENCHMARK(BM_ComputeScreeningAgainstCLibrary);
 // log10(koc + 5), the first of the model's calls, on its own.
 void BM_Log10AgainstCLibrary(benchmark::State& state) {
     run_paired(
-        state, [](const ScreeningInputs& in) { return tolvane::correctly_rounded_log10(double{in.koc} + 5.0); },
+        state,
+        [](const ScreeningInputs& in) { return tolvane::correctly_rounded_log10(double{in.koc} + 5.0); },
         [](const ScreeningInputs& in) { return std::log10(double{in.koc} + 5.0); });
 }
 BENCHMARK(BM_Log10AgainstCLibrary);
@@ -81,7 +78,10 @@ void BM_Exp10AgainstCLibraryPow(benchmark::State& state) {
     }
     // Each input finds its exponent by its position in `inputs`.
     run_paired(
-        state, [&](const ScreeningInputs& in) { return tolvane::correctly_rounded_exp10(exponents[&in - inputs.data()]); },
+        state,
+        [&](const ScreeningInputs& in) {
+            return tolvane::correctly_rounded_exp10(exponents[&in - inputs.data()]);
+        },
         [&](const ScreeningInputs& in) { return std::pow(10.0, exponents[&in - inputs.data()]); });
 }
 BENCHMARK(BM_Exp10AgainstCLibraryPow);

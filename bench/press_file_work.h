@@ -22,8 +22,8 @@ inline void accepted_press(const tolvane::FieldText& name, const tolvane::Screen
     tolvane::FileOutcome outcome = report.open_append(tolvane::report_unit, name);
     if (!outcome) outcome = tolvane::write_banner(report);
     if (!outcome) {
-        outcome = tolvane::write_run_block(report, tolvane::local_time_now(), tolvane::field_text_from("compound A"),
-                                           press_inputs, result);
+        outcome = tolvane::write_run_block(report, tolvane::local_time_now(),
+                                           tolvane::field_text_from("compound A"), press_inputs, result);
     }
     if (!outcome) outcome = report.close();
     if (outcome) std::abort();

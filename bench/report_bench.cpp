@@ -61,7 +61,9 @@ void BM_PressAgainstOpenLockWritesClose(benchmark::State& state) {
     const ScreeningResult result = compute_screening(inputs);
     bench_support::run_paired(
         state, presses_per_batch,
-        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result); },
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result);
+        },
         [&] {
             for (std::size_t i = 0; i < presses_per_batch; ++i) {
                 append_records_as_a_press_must(floor_path, records);
@@ -79,8 +81,12 @@ void BM_PressAgainstWritesOnOpenDescriptor(benchmark::State& state) {
     const ScreeningResult result = compute_screening(inputs);
     bench_support::run_paired(
         state, presses_per_batch,
-        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result); },
-        [&] { for (std::size_t i = 0; i < presses_per_batch; ++i) write_records(fd, records); });
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) accepted_press(name, result);
+        },
+        [&] {
+            for (std::size_t i = 0; i < presses_per_batch; ++i) write_records(fd, records);
+        });
     ::close(fd);
     state.SetLabel(std::to_string(records.size()) + " records; floor writes on an open descriptor");
 }

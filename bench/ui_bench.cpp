@@ -29,8 +29,8 @@ namespace {
 using bench_support::median;
 
 struct StartUp {
-    double seconds = 0;   // from spawning to the end of the first paint
-    double peak_mb = 0;   // peak resident set size
+    double seconds = 0;  // from spawning to the end of the first paint
+    double peak_mb = 0;  // peak resident set size
 };
 
 long long monotonic_ns() {
@@ -97,16 +97,15 @@ bool start_once(const char* program, StartUp& result) {
     return true;
 }
 
-
 void BM_StartUpToFirstDialog(benchmark::State& state) {
     std::vector<double> program_s, reference_s, program_mb, reference_mb, time_ratios, memory_ratios;
     bool program_first = true;
     for (auto _ : state) {
         StartUp program;
         StartUp reference;
-        const bool started = program_first
-                                 ? start_once(TOLVANE3_PROGRAM, program) && start_once(REFERENCE_PROGRAM, reference)
-                                 : start_once(REFERENCE_PROGRAM, reference) && start_once(TOLVANE3_PROGRAM, program);
+        const bool started =
+            program_first ? start_once(TOLVANE3_PROGRAM, program) && start_once(REFERENCE_PROGRAM, reference)
+                          : start_once(REFERENCE_PROGRAM, reference) && start_once(TOLVANE3_PROGRAM, program);
         if (!started) {
             state.SkipWithError("a child program did not report its first paint");
             return;

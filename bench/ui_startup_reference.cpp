@@ -59,7 +59,11 @@ int main(int argc, char** argv) {
     dialog.setWindowTitle(QStringLiteral("Tolvane 2.3"));
     // Dialog units: a quarter of the average letter width, an eighth of the line height.
     const QFontMetrics metrics(font);
-    const int cx = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    const int cx =
+        (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+             26 +
+         1) /
+        2;
     const int cy = metrics.height();
     const auto h = [cx](int units) { return (units * cx + 2) / 4; };
     const auto v = [cy](int units) { return (units * cy + 4) / 8; };
@@ -70,15 +74,9 @@ int main(int argc, char** argv) {
         const QString text = QString::fromLatin1(c.text);
         QWidget* widget = nullptr;
         switch (c.kind) {
-            case Kind::button:
-                widget = new QPushButton(text, &dialog);
-                break;
-            case Kind::edit:
-                widget = new QLineEdit(text, &dialog);
-                break;
-            case Kind::label:
-                widget = new QLabel(text, &dialog);
-                break;
+            case Kind::button: widget = new QPushButton(text, &dialog); break;
+            case Kind::edit: widget = new QLineEdit(text, &dialog); break;
+            case Kind::label: widget = new QLabel(text, &dialog); break;
         }
         widget->setGeometry(h(c.x), v(c.y), h(c.width), v(c.height));
     }

@@ -115,8 +115,8 @@ bool scale_floor_fast(BinaryValue v, int scale, ScaledFloor& out) {
         if (scale > max_pow5) return false;
         if (64 - std::countl_zero(m) + pow5_bits[scale] > 127) return false;
         // One 64 x 64-bit multiplication while 5^s fits 64 bits (s <= 27).
-        const u128 product =
-            pow5_bits[scale] <= 64 ? u128{m} * static_cast<std::uint64_t>(pow5[scale]) : u128{m} * pow5[scale];
+        const u128 product = pow5_bits[scale] <= 64 ? u128{m} * static_cast<std::uint64_t>(pow5[scale])
+                                                    : u128{m} * pow5[scale];
         const int shift = v.exponent + scale;
         if (shift >= 0) {
             if (bit_length(product) + shift > 64) return false;

@@ -31,7 +31,8 @@ inline void copy_short(char* out, const char* in, int n) {
 
 // n blanks, the same way.
 inline void fill_blanks(char* out, int n) {
-    static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    static constexpr char blanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     if (n <= 16) {
         copy_short(out, blanks, n);
     } else {

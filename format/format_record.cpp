@@ -44,8 +44,7 @@ void render_field(const EditDescriptor& d, const FieldValue* value, char* out) {
             return;
         }
         case DescriptorKind::literal:
-        case DescriptorKind::skip:
-            return;
+        case DescriptorKind::skip: return;
     }
 }
 
@@ -53,7 +52,7 @@ void render_field(const EditDescriptor& d, const FieldValue* value, char* out) {
 
 std::string format_record(RecordFormat format, std::span<const FieldValue> values) {
     std::string record;
-    std::size_t column = 0;       // current column, counted from 0
+    std::size_t column = 0;        // current column, counted from 0
     std::size_t last_written = 0;  // columns 1..last_written belong to the record
     std::size_t next_value = 0;
     auto reserve_through = [&record](std::size_t end) {
@@ -63,12 +62,11 @@ std::string format_record(RecordFormat format, std::span<const FieldValue> value
         switch (d.kind) {
             case DescriptorKind::literal:
                 reserve_through(column + d.literal.size());
-                if (!d.literal.empty()) std::memcpy(record.data() + column, d.literal.data(), d.literal.size());
+                if (!d.literal.empty())
+                    std::memcpy(record.data() + column, d.literal.data(), d.literal.size());
                 column += d.literal.size();
                 break;
-            case DescriptorKind::skip:
-                column += static_cast<std::size_t>(std::max(d.width, 0));
-                continue;
+            case DescriptorKind::skip: column += static_cast<std::size_t>(std::max(d.width, 0)); continue;
             case DescriptorKind::fixed:
             case DescriptorKind::scientific:
             case DescriptorKind::integer:

@@ -46,7 +46,7 @@ bool all_zero(const char* digits, int count) {
 }
 
 constexpr int max_double_digits = 12;
-constexpr double exact_pow10[max_double_digits + 1] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5, 1e6,
+constexpr double exact_pow10[max_double_digits + 1] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
                                                        1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 constexpr double two_pow52 = 4503599627370496.0;
 

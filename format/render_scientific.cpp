@@ -14,8 +14,8 @@ namespace tolvane {
 namespace {
 
 // Lays out d + 1 significant digits and the decimal exponent into the field.
-void place_scientific(const char* digits, int decimals, int exponent, bool minus, bool lead_digit,
-                      int width, char* out) {
+void place_scientific(const char* digits, int decimals, int exponent, bool minus, bool lead_digit, int width,
+                      char* out) {
     const int length = (minus ? 1 : 0) + (lead_digit ? 1 : 0) + 1 + decimals + 4;
     char* p = begin_right_justified(length, width, out);
     if (p == nullptr) return;

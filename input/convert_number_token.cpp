@@ -21,8 +21,8 @@ constexpr int digits_per_group = 9;
 constexpr double smallest_double_rounded_as_subnormal = 0x1.0000000000001p-150;
 constexpr double two_to_149 = 0x1p+149;
 
-constexpr std::array<double, digits_per_group + 1> small_powers_of_ten = {
-    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr std::array<double, digits_per_group + 1> small_powers_of_ten = {1e0, 1e1, 1e2, 1e3, 1e4,
+                                                                          1e5, 1e6, 1e7, 1e8, 1e9};
 
 // D for more than nine significant digits: the first 27 of them (the rest
 // dropped, not rounded), cut into groups of nine from the left, the last group
@@ -111,7 +111,8 @@ NumberConversion convert_short_decimal(bool negative, std::uint32_t digits, int 
     return round_to_float(scale(static_cast<double>(digits), g), negative);
 }
 
-NumberConversion convert_long_mantissa(bool negative, int significant, const char* begin, const char* end, int g) {
+NumberConversion convert_long_mantissa(bool negative, int significant, const char* begin, const char* end,
+                                       int g) {
     if (g + significant > largest_decimal_magnitude) return too_large(negative);
     if (g + significant < smallest_decimal_magnitude) return too_small(negative);
     // Digits beyond the kept ones are dropped, not rounded.

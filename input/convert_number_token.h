@@ -41,7 +41,8 @@ NumberConversion too_large(bool negative);
 NumberConversion convert_short_decimal(bool negative, std::uint32_t digits, int significant, int g);
 // The same for more than nine significant digits, read from the mantissa
 // between `begin` and `end`.
-NumberConversion convert_long_mantissa(bool negative, int significant, const char* begin, const char* end, int g);
+NumberConversion convert_long_mantissa(bool negative, int significant, const char* begin, const char* end,
+                                       int g);
 
 }  // namespace number_conversion
 
@@ -53,7 +54,8 @@ NumberConversion convert_long_mantissa(bool negative, int significant, const cha
 // always read.
 // Defined here, like the scanner, so that the reader compiles the common
 // path into one piece.
-[[gnu::always_inline]] inline NumberConversion convert_number_token(const NumberToken& token, const FieldText& field) {
+[[gnu::always_inline]] inline NumberConversion convert_number_token(const NumberToken& token,
+                                                                    const FieldText& field) {
     using namespace number_conversion;
     if (!token.number_form) return form_error();
     const bool negative = token.negative;

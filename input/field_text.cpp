@@ -13,9 +13,7 @@ FieldText field_text_from(std::string_view text) {
     return field;
 }
 
-bool is_blank(const FieldText& field) {
-    return trim_trailing_blanks(field).empty();
-}
+bool is_blank(const FieldText& field) { return trim_trailing_blanks(field).empty(); }
 
 std::string_view trim_trailing_blanks(const FieldText& field) {
     // Most of a field is padding: skip it eight blanks at a time.

@@ -25,8 +25,10 @@ inline constexpr std::array<std::uint8_t, 256> number_character_classes = [] {
     for (char c = '0'; c <= '9'; ++c) classes[static_cast<unsigned char>(c)] = digit_character;
     for (char c : {'+', '-'}) classes[static_cast<unsigned char>(c)] = sign_character;
     classes['.'] = point_character;
-    for (char c : {'E', 'e', 'D', 'd', 'Q', 'q'}) classes[static_cast<unsigned char>(c)] = exponent_letter_character;
-    for (char c : {' ', '\t', ',', '/', ')', '*'}) classes[static_cast<unsigned char>(c)] = terminator_character;
+    for (char c : {'E', 'e', 'D', 'd', 'Q', 'q'})
+        classes[static_cast<unsigned char>(c)] = exponent_letter_character;
+    for (char c : {' ', '\t', ',', '/', ')', '*'})
+        classes[static_cast<unsigned char>(c)] = terminator_character;
     return classes;
 }();
 

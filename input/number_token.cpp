@@ -26,7 +26,8 @@ constexpr int significand_digits_max = 19;  // 10^19 - 1 < 2^64
 
 constexpr std::uint64_t bytes_of(std::uint8_t b) { return b * 0x0101010101010101ull; }
 
-static_assert(std::endian::native == std::endian::little, "the digit runs read the first character as the low byte");
+static_assert(std::endian::native == std::endian::little,
+              "the digit runs read the first character as the low byte");
 
 // How many of eight characters, from the first (the lowest byte), are digits:
 // a byte is one when neither c - '0' borrows nor c + 0x46 reaches 0x80
@@ -208,10 +209,8 @@ CharacterCheck check_characters(const FieldText& field, std::size_t start) {
                 if (seen_exponent_letter || digit_needed) return {i, false};
                 seen_exponent_letter = true;
                 break;
-            case terminator_character:
-                return {i, !digit_needed};
-            default:
-                return {i, false};
+            case terminator_character: return {i, !digit_needed};
+            default: return {i, false};
         }
     }
     return {i, !digit_needed};

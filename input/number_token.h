@@ -17,10 +17,10 @@ enum class ExponentForm : std::uint8_t { none, letter, sign };
 // (an optional sign, a mantissa of digits with at most one point, an optional
 // exponent). Positions are indices into the field.
 struct NumberToken {
-    std::size_t end = 0;       // the terminator, or FieldText::size
-    std::size_t form_end = 0;  // just past the last character that fits the form
-    bool well_formed = false;  // false: the characters fail the scan (a syntax error)
-    bool number_form = false;  // well formed, and the form runs up to the terminator
+    std::size_t end = 0;            // the terminator, or FieldText::size
+    std::size_t form_end = 0;       // just past the last character that fits the form
+    bool well_formed = false;       // false: the characters fail the scan (a syntax error)
+    bool number_form = false;       // well formed, and the form runs up to the terminator
     bool ends_in_asterisk = false;  // the token is a repeat count
 
     bool negative = false;  // the leading sign

@@ -60,9 +60,11 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
     // optionally an exponent letter and digits. Every "digits" here means one
     // or more, and no sign may follow the exponent letter.
     const NumberToken second = scan_number_token(field, pos);
-    if (second.integer_digits == 0 || (second.has_point && second.fraction_digits == 0)) return ReadStatus::syntax_error;
+    if (second.integer_digits == 0 || (second.has_point && second.fraction_digits == 0))
+        return ReadStatus::syntax_error;
     if (second.exponent_form == ExponentForm::sign) return ReadStatus::syntax_error;
-    if (second.exponent_form == ExponentForm::letter && (second.exponent_signed || second.exponent_digits == 0)) {
+    if (second.exponent_form == ExponentForm::letter &&
+        (second.exponent_signed || second.exponent_digits == 0)) {
         return ReadStatus::syntax_error;
     }
     pos = skip(field, second.form_end, is_pair_separator);
@@ -87,26 +89,25 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
             case ',':  // null value
             case '/':  // end of input
                 return ReadStatus::ok;
-            case 'T': case 't': case 'F': case 'f':
-                target = logical_value(first);
-                return ReadStatus::ok;
+            case 'T':
+            case 't':
+            case 'F':
+            case 'f': target = logical_value(first); return ReadStatus::ok;
             case '.':
                 if (pos + 1 < field_end && is_logical_letter(field[pos + 1])) {
                     target = logical_value(field[pos + 1]);
                     return ReadStatus::ok;
                 }
                 break;  // a number
-            case '"': case '\'':
-                return read_quoted_string(field, pos);
-            case ')':
-                return ReadStatus::syntax_error;
+            case '"':
+            case '\'': return read_quoted_string(field, pos);
+            case ')': return ReadStatus::syntax_error;
             case '(':
                 if (in_pair) return ReadStatus::syntax_error;
                 in_pair = true;
                 ++pos;
                 continue;
-            default:
-                break;  // a number
+            default: break;  // a number
         }
 
         const NumberToken token = scan_number_token(field, pos);

@@ -84,9 +84,7 @@ template <typename Products>
 // Whether this processor has the fused multiply-add instruction (set while
 // the program starts; false before that, which is slower but gives the same bits).
 extern const bool processor_fma_detected;
-inline bool processor_has_fma() {
-    return processor_fma_detected;
-}
+inline bool processor_has_fma() { return processor_fma_detected; }
 
 // The double nearest to hi + lo when every value within `error` of it rounds
 // to that same double; otherwise false (the caller must work harder).

@@ -81,13 +81,9 @@ int power_of_two_part(std::int64_t k) {
     return static_cast<int>(k >> 12);  // floor(k / 4096)
 }
 
-int coarse_index(std::int64_t k) {
-    return static_cast<int>((k >> 6) & 63);
-}
+int coarse_index(std::int64_t k) { return static_cast<int>((k >> 6) & 63); }
 
-int fine_index(std::int64_t k) {
-    return static_cast<int>(k & 63);
-}
+int fine_index(std::int64_t k) { return static_cast<int>(k & 63); }
 
 // exp(u) for |u| <= 2^-13.4, by its series to 2^-192.
 WideFixed exp_wide(const WideFixed& u) {
@@ -128,9 +124,7 @@ template <typename Products>
     return {v, power_of_two_part(red.count)};
 }
 
-bool is_small_integer(double y) {
-    return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y));
-}
+bool is_small_integer(double y) { return y >= 0 && y <= 23 && y == static_cast<double>(static_cast<int>(y)); }
 
 // a 2^n for a normal a and n >= -1021: one product with 2^n while that is a
 // double, exact unless it overflows.
@@ -149,7 +143,8 @@ template <typename Products>
 [[gnu::always_inline]] inline double exp10_rounded(double y) {
     const ScaledDoubleDouble v = exp10_fast<Products>(y);
     double rounded;
-    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded)) [[likely]] {
+    if (v.scale >= -1021 && round_if_decided(v.value, v.value.hi * exp10_fast_error_bound, rounded))
+        [[likely]] {
         return scaled_by_power_of_two(rounded, v.scale);
     }
     // The fast stage decides 10^0 to 10^22 (exact, half an ulp from any tie);
@@ -160,9 +155,7 @@ template <typename Products>
 TOLVANE_FUSED_STAGE(ScaledDoubleDouble, exp10_fast_fused, exp10_fast)
 TOLVANE_FUSED_STAGE(double, exp10_rounded_fused, exp10_rounded)
 
-double exp10_rounded_plain(double y) {
-    return exp10_rounded<DekkerProducts>(y);
-}
+double exp10_rounded_plain(double y) { return exp10_rounded<DekkerProducts>(y); }
 
 }  // namespace
 
@@ -226,8 +219,6 @@ double correctly_rounded_exp10_with(double y, bool fused) {
     return fused ? exp10_rounded_fused(y) : exp10_rounded_plain(y);
 }
 
-double correctly_rounded_exp10(double y) {
-    return correctly_rounded_exp10_with(y, processor_has_fma());
-}
+double correctly_rounded_exp10(double y) { return correctly_rounded_exp10_with(y, processor_has_fma()); }
 
 }  // namespace tolvane

@@ -41,7 +41,8 @@ Unpacked unpack(double x) {
         exponent = static_cast<int>(bits >> 52) - 1023 - 52;
     }
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    return {exponent, static_cast<int>(fraction >> 44), std::bit_cast<double>(fraction | (std::uint64_t{1023} << 52))};
+    return {exponent, static_cast<int>(fraction >> 44),
+            std::bit_cast<double>(fraction | (std::uint64_t{1023} << 52))};
 }
 
 template <typename Products>
@@ -100,8 +101,8 @@ template <typename Products>
     const DoubleDouble l = fast_two_sum(linear.hi, q.hi);
     const DoubleDouble minus_log_r = log10_minus_logs[r.index];
     const DoubleDouble t = two_sum(minus_log_r.hi, l.hi);
-    const double lows = ((z * inverse_ln10.lo + linear.lo) -
-                         0.5 * (square.lo * c + z2 * inverse_ln10.lo) + (quadratic.lo + cubic.lo)) +
+    const double lows = ((z * inverse_ln10.lo + linear.lo) - 0.5 * (square.lo * c + z2 * inverse_ln10.lo) +
+                         (quadratic.lo + cubic.lo)) +
                         ((q.lo + l.lo) + tail) + minus_log_r.lo;
     return {t.hi, t.lo + lows};
 }
@@ -154,9 +155,7 @@ template <typename Products>
 TOLVANE_FUSED_STAGE(DoubleDouble, log10_fast_fused, log10_fast)
 TOLVANE_FUSED_STAGE(double, log10_rounded_fused, log10_rounded)
 
-double log10_rounded_plain(double x) {
-    return log10_rounded<DekkerProducts>(x);
-}
+double log10_rounded_plain(double x) { return log10_rounded<DekkerProducts>(x); }
 
 // log1p(z) for z = n 2^-61 with |z| <= 2^-8, by its series to 2^-192.
 WideFixed log1p_wide(double z) {
@@ -242,8 +241,6 @@ double correctly_rounded_log10_with(double x, bool fused) {
     return fused ? log10_rounded_fused(x) : log10_rounded_plain(x);
 }
 
-double correctly_rounded_log10(double x) {
-    return correctly_rounded_log10_with(x, processor_has_fma());
-}
+double correctly_rounded_log10(double x) { return correctly_rounded_log10_with(x, processor_has_fma()); }
 
 }  // namespace tolvane

@@ -11,7 +11,7 @@ struct ScreeningInputs {
 };
 
 struct ScreeningResult {
-    float total_use = 0.0f;         // lb/acre/yr
+    float total_use = 0.0f;  // lb/acre/yr
     float leaching_index = 0.0f;
     bool koc_out_of_range = false;  // koc above the regression's data
     float concentration = 0.0f;     // ppb

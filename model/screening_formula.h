@@ -45,8 +45,8 @@ ScreeningResult screening_with(const ScreeningInputs& in, Log10 log10, PowerOfTe
         concentration_factor = fixed_factor_above_limit;
     }
 
-    out.total_use = static_cast<float>(static_cast<double>(in.application_rate) *
-                                       static_cast<double>(in.applications));
+    out.total_use =
+        static_cast<float>(static_cast<double>(in.application_rate) * static_cast<double>(in.applications));
     out.concentration = static_cast<float>(concentration_factor * static_cast<double>(out.total_use));
     return out;
 }

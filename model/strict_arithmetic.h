@@ -9,7 +9,8 @@
 
 #if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__) || defined(__RECIPROCAL_MATH__) || \
     (defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
-#error "the model's functions are exact only with IEEE arithmetic: build without -ffast-math and its parts (-fassociative-math, -freciprocal-math, -ffinite-math-only)"
+#error \
+    "the model's functions are exact only with IEEE arithmetic: build without -ffast-math and its parts (-fassociative-math, -freciprocal-math, -ffinite-math-only)"
 #endif
 
 #if defined(__ROUNDING_MATH__)
@@ -17,7 +18,8 @@
 #endif
 
 #if FLT_EVAL_METHOD != 0
-#error "the model's functions need every operation rounded to double (FLT_EVAL_METHOD 0: SSE2 arithmetic, not the x87's)"
+#error \
+    "the model's functions need every operation rounded to double (FLT_EVAL_METHOD 0: SSE2 arithmetic, not the x87's)"
 #endif
 
 namespace tolvane {

@@ -20,14 +20,10 @@ Magnitude magnitude_of(const WideFixed& a) {
     return is_negative(a) ? Magnitude{negated(a), true} : Magnitude{a, false};
 }
 
-WideFixed with_sign(const WideFixed& a, bool negative) {
-    return negative ? negated(a) : a;
-}
+WideFixed with_sign(const WideFixed& a, bool negative) { return negative ? negated(a) : a; }
 
 // Bit `index` (0 = lowest) of the 256-bit pattern.
-bool bit_at(const WideFixed& a, int index) {
-    return (a.limb[index / 64] >> (index % 64)) & 1u;
-}
+bool bit_at(const WideFixed& a, int index) { return (a.limb[index / 64] >> (index % 64)) & 1u; }
 
 // Any bit below `index` set.
 bool any_bit_below(const WideFixed& a, int index) {
@@ -68,13 +64,9 @@ int highest_set_bit(const WideFixed& a) {
 
 }  // namespace
 
-bool is_negative(const WideFixed& a) {
-    return (a.limb[3] >> 63) != 0;
-}
+bool is_negative(const WideFixed& a) { return (a.limb[3] >> 63) != 0; }
 
-bool is_zero(const WideFixed& a) {
-    return (a.limb[0] | a.limb[1] | a.limb[2] | a.limb[3]) == 0;
-}
+bool is_zero(const WideFixed& a) { return (a.limb[0] | a.limb[1] | a.limb[2] | a.limb[3]) == 0; }
 
 bool magnitude_below(const WideFixed& a, int exponent) {
     return highest_set_bit(magnitude_of(a).value) < exponent + wide_fixed_fraction_bits;
@@ -102,9 +94,7 @@ WideFixed operator+(const WideFixed& a, const WideFixed& b) {
     return out;
 }
 
-WideFixed operator-(const WideFixed& a, const WideFixed& b) {
-    return a + negated(b);
-}
+WideFixed operator-(const WideFixed& a, const WideFixed& b) { return a + negated(b); }
 
 WideFixed wide_fixed_from_double(double v) {
     TOLVANE_CHECK(v > -0x1p63 && v < 0x1p63, "a WideFixed holds magnitudes below 2^63");
@@ -151,7 +141,8 @@ WideFixed operator*(const WideFixed& a, const WideFixed& b) {
 
 WideFixed multiplied(const WideFixed& a, std::int64_t n) {
     const Magnitude ma = magnitude_of(a);
-    const std::uint64_t magnitude_n = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    const std::uint64_t magnitude_n =
+        n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
     WideFixed out;
     std::uint64_t carry = 0;
     for (int i = 0; i < 4; ++i) {

@@ -132,15 +132,14 @@ bool dialog_pretranslate(const PlatformMessage& message) {
                 return false;
             }
             if (button != nullptr && position >= 0) {
-                dialog_command(record, dialog->dialog_template().controls[static_cast<std::size_t>(position)].id,
+                dialog_command(record,
+                               dialog->dialog_template().controls[static_cast<std::size_t>(position)].id,
                                CallbackKind::clicked);
             } else {
                 dialog_command(record, IDOK_COMMAND, CallbackKind::clicked);
             }
             return true;
-        case Qt::Key_Escape:
-            dialog_command(record, IDCANCEL_COMMAND, CallbackKind::clicked);
-            return true;
+        case Qt::Key_Escape: dialog_command(record, IDCANCEL_COMMAND, CallbackKind::clicked); return true;
         case Qt::Key_Up:
         case Qt::Key_Left:
         case Qt::Key_Down:
@@ -153,8 +152,7 @@ bool dialog_pretranslate(const PlatformMessage& message) {
             move_focus(next_in_group(*dialog, position, forward), forward);
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -14,12 +14,9 @@ namespace {
 
 ControlKind kind_of(ControlClass control_class) {
     switch (control_class) {
-        case ControlClass::button:
-            return ControlKind::push_button;
-        case ControlClass::edit:
-            return ControlKind::edit;
-        case ControlClass::static_text:
-            break;
+        case ControlClass::button: return ControlKind::push_button;
+        case ControlClass::edit: return ControlKind::edit;
+        case ControlClass::static_text: break;
     }
     return ControlKind::label;
 }

@@ -32,18 +32,14 @@ QFont dialog_font(std::string_view template_font_name, int point_size) {
 
 DialogBaseUnits base_units_of(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return DialogBaseUnits{(letters / 26 + 1) / 2, metrics.height()};
 }
 
-int horizontal_pixels(int units, DialogBaseUnits base) {
-    return scale_rounded(units, base.cx, 4);
-}
+int horizontal_pixels(int units, DialogBaseUnits base) { return scale_rounded(units, base.cx, 4); }
 
-int vertical_pixels(int units, DialogBaseUnits base) {
-    return scale_rounded(units, base.cy, 8);
-}
+int vertical_pixels(int units, DialogBaseUnits base) { return scale_rounded(units, base.cy, 8); }
 
 QRect pixel_rect(int x, int y, int width, int height, DialogBaseUnits base) {
     return QRect(horizontal_pixels(x, base), vertical_pixels(y, base), horizontal_pixels(width, base),

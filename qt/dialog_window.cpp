@@ -53,9 +53,7 @@ Qt::WindowFlags window_flags_for(const DialogTemplate& dialog_template) {
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record)
-    : QDialog(nullptr, window_flags_for(dialog_template)),
-      template_(&dialog_template),
-      record_(&record) {
+    : QDialog(nullptr, window_flags_for(dialog_template)), template_(&dialog_template), record_(&record) {
     setWindowTitle(qstring_from_cp1252(dialog_template.caption));
     setWindowIcon(program_icon());
     setFont(dialog_font(dialog_template.font_name, dialog_template.font_point_size));
@@ -118,8 +116,7 @@ QWidget* DialogWindow::create_control(const TemplateControl& control) {
             });
             return field;
         }
-        case ControlClass::static_text:
-            break;
+        case ControlClass::static_text: break;
     }
     auto* label = new QLabel(text, this);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -138,12 +135,11 @@ QWidget* DialogWindow::control_widget(int id) const {
 
 const TemplateControl* DialogWindow::template_control_of(const QWidget* widget) const {
     const auto it = std::find(controls_.begin(), controls_.end(), widget);
-    return it == controls_.end() ? nullptr : &template_->controls[static_cast<std::size_t>(it - controls_.begin())];
+    return it == controls_.end() ? nullptr
+                                 : &template_->controls[static_cast<std::size_t>(it - controls_.begin())];
 }
 
-void DialogWindow::reject() {
-    dialog_command(*record_, IDCANCEL_COMMAND, CallbackKind::clicked);
-}
+void DialogWindow::reject() { dialog_command(*record_, IDCANCEL_COMMAND, CallbackKind::clicked); }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
@@ -168,8 +164,6 @@ std::optional<std::string> DialogWindow::current_text(int id) const {
     return std::nullopt;
 }
 
-void DialogWindow::take_down() {
-    hide();
-}
+void DialogWindow::take_down() { hide(); }
 
 }  // namespace tolvane

@@ -15,20 +15,14 @@ bool QtDialogPlatform::show_modeless(DialogRecord& record) {
     return dialog_show_modeless(record, show_command_, *templates_);
 }
 
-int QtDialogPlatform::run_until_quit() {
-    return run_message_loop(dialog_pretranslate);
-}
+int QtDialogPlatform::run_until_quit() { return run_message_loop(dialog_pretranslate); }
 
-void QtDialogPlatform::post_quit(int exit_value) {
-    post_quit_message(exit_value);
-}
+void QtDialogPlatform::post_quit(int exit_value) { post_quit_message(exit_value); }
 
 void QtDialogPlatform::show_box(std::string_view text, std::string_view caption) {
     message_box(text, caption);
 }
 
-bool QtDialogPlatform::choose_save_file(SaveChooserRecord& chooser) {
-    return get_save_file_name(chooser);
-}
+bool QtDialogPlatform::choose_save_file(SaveChooserRecord& chooser) { return get_save_file_name(chooser); }
 
 }  // namespace tolvane

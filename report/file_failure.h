@@ -12,8 +12,8 @@ namespace tolvane {
 struct FileFailure {
     int error_number = 0;  // 9, 29, 30, 38, 42, 43 or 47 (platform/file_errors.h)
     int unit = 0;
-    std::string path;      // as the message shows it (system encoding)
-    int system_code = 0;   // errno or GetLastError's value; 0 when our own rules refused
+    std::string path;     // as the message shows it (system encoding)
+    int system_code = 0;  // errno or GetLastError's value; 0 when our own rules refused
 };
 
 // Nothing when the step was done.

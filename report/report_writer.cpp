@@ -54,8 +54,7 @@ constexpr std::array<std::string_view, 5> koc_notes = {
 };
 
 constexpr EditDescriptor time_line[] = {
-    lit(" time is "), I(2), lit("/"), I(2), lit("/"), I(4),
-    lit("  "),        I(2), lit(":"), I(2), lit(":"), I(2),
+    lit(" time is "), I(2), lit("/"), I(2), lit("/"), I(4), lit("  "), I(2), lit(":"), I(2), lit(":"), I(2),
 };
 
 constexpr EditDescriptor data_line[] = {
@@ -63,7 +62,9 @@ constexpr EditDescriptor data_line[] = {
 };
 
 constexpr EditDescriptor result_line[] = {
-    lit(" groundwater screening cond (ppb) = "), ES(10, 2), A(1),
+    lit(" groundwater screening cond (ppb) = "),
+    ES(10, 2),
+    A(1),
 };
 
 // Writes records one after another until the first refusal, which it keeps:
@@ -93,7 +94,8 @@ private:
 // would start a line of its own that reads like a record.
 std::string on_one_line(std::string_view text) {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return line;
 }
 

@@ -15,7 +15,8 @@ namespace tolvane {
 
 // Appends the run block stamped with `now`: 12 records, or 17 when the Koc
 // lies beyond the regression (then with the five note lines).
-[[nodiscard]] FileOutcome write_run_block(TextRecordFile& report, const LocalTime& now, const FieldText& chemical,
-                                          const ScreeningInputs& inputs, const ScreeningResult& result);
+[[nodiscard]] FileOutcome write_run_block(TextRecordFile& report, const LocalTime& now,
+                                          const FieldText& chemical, const ScreeningInputs& inputs,
+                                          const ScreeningResult& result);
 
 }  // namespace tolvane

@@ -211,7 +211,8 @@ FileOutcome TextRecordFile::write_text_record(std::span<const TextItem> items) {
         if (FileOutcome refused = connect_default()) return refused;
     }
     for (const TextItem& item : items) {
-        FileOutcome refused = item.kind == TextItemKind::integer ? place_integer(item.integer) : place_text(item.text);
+        FileOutcome refused =
+            item.kind == TextItemKind::integer ? place_integer(item.integer) : place_text(item.text);
         if (refused) {
             // What was placed of the refused record goes with it.
             record_.clear();

@@ -111,8 +111,8 @@ private:
     int unit_ = 0;
     std::string path_;
     FileHandle handle_ = no_file_handle;  // no_file_handle exactly when not open
-    bool read_only_ = false;         // opened for reading only: the first record fails with 47
-    bool truncate_pending_ = false;  // cut the file off behind the first record written
+    bool read_only_ = false;              // opened for reading only: the first record fails with 47
+    bool truncate_pending_ = false;       // cut the file off behind the first record written
 
     // 0: every record goes to the system as soon as it is complete. Otherwise
     // whole records are held until this many bytes are waiting (a batch run

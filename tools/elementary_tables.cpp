@@ -65,7 +65,8 @@ std::string wide_fixed(const mpfr_t v) {
     for (int limb = 0; limb < 4; ++limb) {
         char text[32];
         // mpz_getlimbn gives 0 past the highest limb in use.
-        std::snprintf(text, sizeof text, "0x%016llxu", static_cast<unsigned long long>(mpz_getlimbn(z, limb)));
+        std::snprintf(text, sizeof text, "0x%016llxu",
+                      static_cast<unsigned long long>(mpz_getlimbn(z, limb)));
         out += text;
         out += limb < 3 ? ", " : "}}";
     }
@@ -163,8 +164,7 @@ int main() {
         "// once to nearest); do not edit by hand.\n\n"
         "#include \"model/double_double.h\"\n"
         "#include \"model/wide_fixed.h\"\n\n"
-        "namespace tolvane {\n\n"
-        );
+        "namespace tolvane {\n\n");
 
     Big v;
     log10_of_two(v.v);

@@ -36,9 +36,7 @@ double ulp_of(double v) {
     return std::ldexp(1.0, std::max(biased, 1) - 1075);
 }
 
-double screened_distance(DoubleDouble v) {
-    return 0.5 - std::fabs(v.lo) / ulp_of(v.hi);
-}
+double screened_distance(DoubleDouble v) { return 0.5 - std::fabs(v.lo) / ulp_of(v.hi); }
 
 // The exact distance, from 300-bit MPFR, and the correctly rounded result;
 // `exp10` chooses the function.
@@ -73,7 +71,8 @@ void search(const char* family, bool exp10, float first, float last, std::uint32
     }
     for (std::uint64_t bits = from; bits <= to; bits += stride) {
         const double a = argument_of(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-        const DoubleDouble v = exp10 ? tolvane::exp10_double_double(a).value : tolvane::log10_double_double(a);
+        const DoubleDouble v =
+            exp10 ? tolvane::exp10_double_double(a).value : tolvane::log10_double_double(a);
         const double d = screened_distance(v);
         if (d < 0x1p-14) {
             near.push_back({a, 0.0, d});
@@ -91,8 +90,8 @@ void search(const char* family, bool exp10, float first, float last, std::uint32
                near.end());
     std::printf("// %s: %zu candidates\n", family, near.size());
     for (std::size_t i = 0; i < near.size() && i < 5; ++i) {
-        std::printf("    {%a, %a},  // %s, 2^%.1f ulp from halfway\n", near[i].argument, near[i].result, family,
-                    std::log2(near[i].distance));
+        std::printf("    {%a, %a},  // %s, 2^%.1f ulp from halfway\n", near[i].argument, near[i].result,
+                    family, std::log2(near[i].distance));
     }
 }
 
@@ -103,7 +102,8 @@ int main() {
     search("log10(koc + 5)", false, 0.0f, flt_max, 11, [](float koc) { return double{koc} + 5.0; });
     search("log10(koc + 5), koc < 0", false, -0.0f, std::nextafter(-5.0f, 0.0f), 3,
            [](float koc) { return double{koc} + 5.0; });
-    search("log10(h / 6)", false, 1e-45f, std::nextafter(6.0f, 0.0f), 5, [](float h) { return double{h} / 6.0; });
+    search("log10(h / 6)", false, 1e-45f, std::nextafter(6.0f, 0.0f), 5,
+           [](float h) { return double{h} / 6.0; });
     search("log10(h - 5)", false, 6.0f, 1500.0f, 1, [](float h) { return double{h} - 5.0; });
     search("10^(0.61 L - 2.241)", true, 0.0f, 505.0f, 11,
            [](float l) { return double{0.61f} * l - double{2.241f}; });

@@ -72,7 +72,7 @@ ControlKind kind_of(std::uint16_t class_ordinal, const std::string& class_name, 
 std::optional<std::vector<DialogControl>> read_template(const std::uint8_t* data, std::size_t size) {
     TemplateReader in(data, size);
     if (in.word() != 1 || in.word() != 0xFFFF) return std::nullopt;  // not DLGTEMPLATEEX
-    in.skip(8);  // help id, extended style
+    in.skip(8);                                                      // help id, extended style
     const std::uint32_t style = in.dword();
     const std::uint16_t count = in.word();
     in.skip(8);  // x, y, cx, cy
@@ -160,9 +160,7 @@ private:
 
 INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
-        case WM_INITDIALOG:
-            ::SetWindowLongPtrA(window, DWLP_USER, l);
-            return TRUE;
+        case WM_INITDIALOG: ::SetWindowLongPtrA(window, DWLP_USER, l); return TRUE;
         case WM_COMMAND: {
             DialogRecord* record = record_of(window);
             if (record == nullptr) return FALSE;
@@ -195,8 +193,7 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
             }
             return TRUE;
         }
-        default:
-            return FALSE;
+        default: return FALSE;
     }
 }
 
@@ -218,8 +215,9 @@ bool dialog_load(int template_id, DialogRecord& record) {
 }
 
 bool dialog_show_modeless(DialogRecord& record, int show_command) {
-    const HWND window = ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(record.template_id),
-                                             nullptr, dialog_procedure, reinterpret_cast<LPARAM>(&record));
+    const HWND window =
+        ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(record.template_id), nullptr,
+                             dialog_procedure, reinterpret_cast<LPARAM>(&record));
     if (window == nullptr) return false;
     record.view = std::make_unique<Win32DialogView>(window);
     program_dialog = window;

@@ -30,7 +30,9 @@ public:
     // `show_command` as WinMain received it (an SW_ value).
     explicit Win32DialogPlatform(int show_command) : show_command_(show_command) {}
 
-    bool load_template(int template_id, DialogRecord& record) override { return dialog_load(template_id, record); }
+    bool load_template(int template_id, DialogRecord& record) override {
+        return dialog_load(template_id, record);
+    }
 
     bool show_modeless(DialogRecord& record) override { return dialog_show_modeless(record, show_command_); }
 

@@ -25,8 +25,7 @@ constexpr std::size_t pairs = 200;
 std::string fresh_folder() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder =
-        std::string(temp) + "tolvane-bench-" + std::to_string(GetCurrentProcessId());
+    const std::string folder = std::string(temp) + "tolvane-bench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
@@ -88,8 +87,7 @@ int main() {
     };
     auto timed = [](auto& work) { return [&work] { return bench_support::seconds_of(work); }; };
 
-    std::printf("%zu records a press, %zu pairs of %zu presses\n", records.size(), pairs,
-                presses_per_turn);
+    std::printf("%zu records a press, %zu pairs of %zu presses\n", records.size(), pairs, presses_per_turn);
     report("WriteFile on an open handle",
            bench_support::time_in_pairs(pairs, timed(presses), timed(writes_on_open_handle)),
            " (goal at most 1.3)");

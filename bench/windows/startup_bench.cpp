@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
     const std::string reference = argv[2];
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
-    const std::string folder =
-        std::string(temp) + "tolvane-startup-" + std::to_string(GetCurrentProcessId());
+    const std::string folder = std::string(temp) + "tolvane-startup-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
 
     bool failed = false;
@@ -97,8 +96,9 @@ int main(int argc, char** argv) {
         pairs, [&] { return turn(ours); }, [&] { return turn(reference); });
     if (failed) return 1;
 
-    std::printf("start-up to the first shown dialog: ratio %.2f (goal at most %.1f); "
-                "ours %.1f ms, reference %.1f ms; %zu pairs\n",
-                times.ratio, goal, times.ours_seconds * 1e3, times.reference_seconds * 1e3, pairs);
+    std::printf(
+        "start-up to the first shown dialog: ratio %.2f (goal at most %.1f); "
+        "ours %.1f ms, reference %.1f ms; %zu pairs\n",
+        times.ratio, goal, times.ours_seconds * 1e3, times.reference_seconds * 1e3, pairs);
     return 0;
 }

@@ -31,20 +31,15 @@ int file_error_number(FileStep step, int errno_value) {
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR:
-            return error_access_denied;
+        case EISDIR: return error_access_denied;
         case ENOENT:
-        case ENOTDIR:
-            return error_file_not_found;
+        case ENOTDIR: return error_file_not_found;
         case ENXIO:
-        case ENODEV:
-            return error_no_such_device;
+        case ENODEV: return error_no_such_device;
         case ENAMETOOLONG:
         case EILSEQ:
-        case EINVAL:
-            return error_file_name;
-        default:
-            return error_open_failure;
+        case EINVAL: return error_file_name;
+        default: return error_open_failure;
     }
 }
 

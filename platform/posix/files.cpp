@@ -26,9 +26,8 @@ constexpr int write_wait_milliseconds = 1000;
 
 // UTF-8 characters: every byte that does not continue a sequence.
 std::size_t character_count(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string current_directory() {
@@ -56,8 +55,8 @@ std::string lexically_normal(std::string_view absolute) {
         }
         start = end + 1;
     }
-    const bool names_folder = absolute.ends_with('/') || absolute.ends_with("/.") ||
-                              absolute.ends_with("/..");
+    const bool names_folder =
+        absolute.ends_with('/') || absolute.ends_with("/.") || absolute.ends_with("/..");
     if (normal.empty() || names_folder) normal += '/';
     return normal;
 }
@@ -98,9 +97,7 @@ bool marked_read_only(const std::string& path) {
 // Pipes and sockets have no position (ESPIPE); some devices and the files of
 // /proc and /sys have one but cannot seek to their end or be cut (EINVAL).
 // Either way the file opened fine and is written where it stands.
-bool unsupported_on_this_file(int errno_value) {
-    return errno_value == ESPIPE || errno_value == EINVAL;
-}
+bool unsupported_on_this_file(int errno_value) { return errno_value == ESPIPE || errno_value == EINVAL; }
 
 }  // namespace
 

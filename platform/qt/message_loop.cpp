@@ -36,8 +36,6 @@ int run_message_loop(PretranslateFunction pretranslate) {
     return exit_value;
 }
 
-void post_quit_message(int exit_value) {
-    QCoreApplication::exit(exit_value);
-}
+void post_quit_message(int exit_value) { QCoreApplication::exit(exit_value); }
 
 }  // namespace tolvane

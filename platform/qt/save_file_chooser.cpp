@@ -93,8 +93,9 @@ void fit_file_list(QFileDialog& chooser) {
 
 void fit_file_list_once_read(QFileDialog& chooser) {
     if (auto* files = chooser.findChild<QFileSystemModel*>()) {
-        QObject::connect(files, &QFileSystemModel::directoryLoaded, &chooser,
-                         [&chooser] { QTimer::singleShot(0, &chooser, [&chooser] { fit_file_list(chooser); }); });
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &chooser, [&chooser] {
+            QTimer::singleShot(0, &chooser, [&chooser] { fit_file_list(chooser); });
+        });
     }
 }
 
@@ -136,9 +137,8 @@ bool get_save_file_name(SaveChooserRecord& record) {
     const QStringList filters = name_filters(record.filter);
     if (!filters.isEmpty()) {
         chooser.setNameFilters(filters);
-        const int index = record.filter_index >= 1 && record.filter_index <= filters.size()
-                              ? record.filter_index - 1
-                              : 0;
+        const int index =
+            record.filter_index >= 1 && record.filter_index <= filters.size() ? record.filter_index - 1 : 0;
         chooser.selectNameFilter(filters.at(index));
     }
     if (record.default_extension != nullptr) {

@@ -8,9 +8,7 @@
 namespace tolvane {
 namespace {
 
-bool breaks_after(QChar c) {
-    return c == u' ' || c == u'/' || c == u'\\';
-}
+bool breaks_after(QChar c) { return c == u' ' || c == u'/' || c == u'\\'; }
 
 // The pieces of a line that may not be broken inside: each runs up to and
 // including a blank or separator.

@@ -15,8 +15,8 @@ namespace tolvane {
 std::optional<std::string> environment_value_any_case(std::string_view name) {
     const std::string variable(name);
     std::string value(256, '\0');
-    DWORD length = ::GetEnvironmentVariableA(variable.c_str(), value.data(),
-                                             static_cast<DWORD>(value.size()));
+    DWORD length =
+        ::GetEnvironmentVariableA(variable.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (length >= value.size()) {  // too small: length is the size it needs
         value.resize(length);
         length = ::GetEnvironmentVariableA(variable.c_str(), value.data(), length);

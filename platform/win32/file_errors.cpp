@@ -19,17 +19,12 @@ struct Refusal {
 constexpr Refusal open_refusals[] = {
     {ERROR_ACCESS_DENIED, error_access_denied},  // after the read-only retry failed too;
     {ERROR_WRITE_PROTECT, error_access_denied},  // also a folder given as the name
-    {ERROR_PATH_NOT_FOUND, error_file_not_found},
-    {ERROR_FILE_NOT_FOUND, error_file_not_found},
+    {ERROR_PATH_NOT_FOUND, error_file_not_found},    {ERROR_FILE_NOT_FOUND, error_file_not_found},
     {ERROR_SHARING_VIOLATION, error_open_failure},  // another program holds it for writing
-    {ERROR_TOO_MANY_OPEN_FILES, error_open_failure},
-    {ERROR_DISK_FULL, error_during_write},
-    {ERROR_HANDLE_DISK_FULL, error_during_write},
-    {ERROR_NOT_READY, error_no_such_device},
-    {ERROR_BAD_UNIT, error_no_such_device},
-    {ERROR_INVALID_DRIVE, error_no_such_device},
-    {ERROR_INVALID_NAME, error_file_name},
-    {ERROR_FILENAME_EXCED_RANGE, error_file_name},
+    {ERROR_TOO_MANY_OPEN_FILES, error_open_failure}, {ERROR_DISK_FULL, error_during_write},
+    {ERROR_HANDLE_DISK_FULL, error_during_write},    {ERROR_NOT_READY, error_no_such_device},
+    {ERROR_BAD_UNIT, error_no_such_device},          {ERROR_INVALID_DRIVE, error_no_such_device},
+    {ERROR_INVALID_NAME, error_file_name},           {ERROR_FILENAME_EXCED_RANGE, error_file_name},
     {ERROR_BAD_PATHNAME, error_file_name},
 };
 

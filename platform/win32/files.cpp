@@ -66,8 +66,8 @@ OpenedFile open_shared_read(const std::string& path) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     if (!marked_read_only(path)) {
         // Others may read the file while it is open, not write it.
-        handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const int refusal = last_error();
             if (!open_refusal_allows_read_only(refusal)) {
@@ -79,8 +79,8 @@ OpenedFile open_shared_read(const std::string& path) {
     if (handle == INVALID_HANDLE_VALUE) {
         // OPEN_ALWAYS here too: a file that may not be created is refused as
         // access denied, not as missing.
-        handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             opened.error = file_error(FileStep::open, last_error());
             return opened;
@@ -107,8 +107,8 @@ FileError write_all(FileHandle file, std::string_view bytes) {
     // the loop only goes on after a short write to a pipe or device.
     while (!bytes.empty()) {
         DWORD written = 0;
-        const BOOL ok = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()),
-                                    &written, nullptr);
+        const BOOL ok =
+            ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         if (!ok || written == 0) {
             const FileError error = file_error(FileStep::write, last_error());
             if (known_start) cut_back_to(handle, start);

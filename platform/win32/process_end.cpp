@@ -12,8 +12,7 @@ void write_to_standard_error(std::string_view text) {
     if (error_output == nullptr || error_output == INVALID_HANDLE_VALUE) return;
     while (!text.empty()) {
         DWORD written = 0;
-        if (!::WriteFile(error_output, text.data(), static_cast<DWORD>(text.size()), &written,
-                         nullptr) ||
+        if (!::WriteFile(error_output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
             written == 0) {
             return;  // nowhere left to tell it
         }

@@ -33,9 +33,9 @@ FileHandle standard_handle(StandardStream stream) {
 }
 
 OpenedFile open_for_reading(const std::string& path) {
-    OpenedFile opened = opened_or_refused(::CreateFileA(path.c_str(), GENERIC_READ,
-                                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OpenedFile opened =
+        opened_or_refused(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     opened.read_only = !opened.error;
     return opened;
 }
@@ -63,7 +63,8 @@ bool is_terminal(FileHandle handle) {
 
 std::uint64_t regular_file_size(FileHandle handle) {
     LARGE_INTEGER size{};
-    if (::GetFileType(as_handle(handle)) != FILE_TYPE_DISK || ::GetFileSizeEx(as_handle(handle), &size) == 0) {
+    if (::GetFileType(as_handle(handle)) != FILE_TYPE_DISK ||
+        ::GetFileSizeEx(as_handle(handle), &size) == 0) {
         return 0;
     }
     return static_cast<std::uint64_t>(size.QuadPart);

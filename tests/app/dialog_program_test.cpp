@@ -159,9 +159,7 @@ struct ProgramCase {
     std::vector<int> posted_quits;
 };
 
-void PrintTo(const ProgramCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ProgramCase& c, std::ostream* out) { *out << c.name; }
 
 const Step click_guidance{IDC_GUIDANCE, std::nullopt};
 const Step click_browse{IDC_OUTPUT_BROWSE, std::nullopt};

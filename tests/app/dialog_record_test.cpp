@@ -82,8 +82,7 @@ void count_dialog_event(DialogRecord& record, int, CallbackKind kind) {
 TEST_F(DialogRecordTest, TextsSetInACallbackAreShownOnceWhenItReturns) {
     dialog_set_callback(record, button_set, set_twice);
     dialog_command(record, button_set, CallbackKind::clicked);
-    const std::vector<std::pair<int, std::string>> expected{{field_a, "second"},
-                                                            {field_b, "  kept leading"}};
+    const std::vector<std::pair<int, std::string>> expected{{field_a, "second"}, {field_b, "  kept leading"}};
     EXPECT_EQ(window->shown, expected);
 }
 

@@ -117,10 +117,9 @@ TEST_F(RunCommandTest, RejectionsAndTheTraceRecord) {
         int trace_errors;
     };
     const Case cases[] = {
-        {"0", "must be > 0", 0, 1},
-        {"-3", "must be > 0", 0, 1},
-        {"-1e39", "must be > 0", 1, 2},  // stored as minus infinity, rejected: counts twice
-        {"1e39", "number reqd", 1, 1},   // stored as plus infinity, rejected once
+        {"0", "must be > 0", 0, 1},       {"-3", "must be > 0", 0, 1},
+        {"-1e39", "must be > 0", 1, 2},    // stored as minus infinity, rejected: counts twice
+        {"1e39", "number reqd", 1, 1},     // stored as plus infinity, rejected once
         {"5apples", "number reqd", 1, 1},  // untouched: still plus infinity
         {"t", "must be > 0", 1, 2},        // rejected, and the -1.0 it stored is not > 0
     };
@@ -223,12 +222,10 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
         const char* file;
         int banners;
     } presses[] = {
-        {"out.txt", "out.txt", 1},
-        {"out.txt", "out.txt", 1},     // same name: run block only
-        {"out.txt   ", "out.txt", 1},  // trailing blanks are no part of the name
-        {" out.txt", "out.txt", 2},    // a leading blank is a new name, same file
-        {"out.txt", "out.txt", 3},
-        {"OUT.txt", "OUT.txt", case_blind ? 4 : 1},  // letter case counts
+        {"out.txt", "out.txt", 1},    {"out.txt", "out.txt", 1},  // same name: run block only
+        {"out.txt   ", "out.txt", 1},                             // trailing blanks are no part of the name
+        {" out.txt", "out.txt", 2},                               // a leading blank is a new name, same file
+        {"out.txt", "out.txt", 3},    {"OUT.txt", "OUT.txt", case_blind ? 4 : 1},  // letter case counts
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.name);

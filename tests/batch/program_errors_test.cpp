@@ -126,8 +126,8 @@ TEST(BatchErrors, ReadOnlyReportEndsTheRunWithOneLine) {
     for (const int rows : {3, 2000}) {  // refused when closed; refused when the first block fills
         const auto run = run_program({"--report", report, "-"}, table(rows));
         EXPECT_EQ(run.exit_status, 2) << rows;
-        EXPECT_EQ(run.err, "tolvane3-batch: report severe (47): write to READONLY file, unit 10, file " + report +
-                               "\n")
+        EXPECT_EQ(run.err, "tolvane3-batch: report severe (47): write to READONLY file, unit 10, file " +
+                               report + "\n")
             << rows;
         EXPECT_EQ(file_contents(report), "kept\r\n") << rows;
     }
@@ -146,7 +146,8 @@ TEST(BatchErrors, ReportRefusedMidwayKeepsWholeLines) {
     const std::string report = dir / "report.txt";
     const auto run = run_program({"--report", report, "-"}, table(5000), limit_file_size);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "tolvane3-batch: report severe (38): error during write, unit 10, file " + report + "\n");
+    EXPECT_EQ(run.err,
+              "tolvane3-batch: report severe (38): error during write, unit 10, file " + report + "\n");
 
     const std::string written = file_contents(report);
     EXPECT_GT(written.size(), 0u);

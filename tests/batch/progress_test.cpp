@@ -105,7 +105,8 @@ TEST(BatchProgress, RedrawnOnATerminalAtMostFourTimesASecond) {
     EXPECT_NE(run.err.find("\r"), std::string::npos);
     // Wiped before the summary, which stands alone on its line (the terminal
     // turns its line feed into CR LF).
-    const std::size_t summary = run.err.find("\r\x1b[Ktolvane3-batch: 6000 rows read, 6000 screened, 0 rejected in ");
+    const std::size_t summary =
+        run.err.find("\r\x1b[Ktolvane3-batch: 6000 rows read, 6000 screened, 0 rejected in ");
     EXPECT_NE(summary, std::string::npos) << run.err;
     EXPECT_TRUE(run.err.ends_with(" s\r\n")) << run.err;
 }
@@ -113,7 +114,8 @@ TEST(BatchProgress, RedrawnOnATerminalAtMostFourTimesASecond) {
 TEST(BatchProgress, NoneOnAPipeOnlyTheSummary) {
     const SlowRun run = run_slowly(false, {});
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_TRUE(run.err.starts_with("tolvane3-batch: 6000 rows read, 6000 screened, 0 rejected in ")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("tolvane3-batch: 6000 rows read, 6000 screened, 0 rejected in "))
+        << run.err;
     EXPECT_EQ(count_of(run.err, "\n"), 1) << run.err;
     EXPECT_EQ(run.err.find("\r"), std::string::npos);
 }
@@ -128,7 +130,8 @@ TEST(BatchProgress, TimeLeftFromTheInputSize) {
     EXPECT_EQ(progress_line(1000, 2.0, 250, 1000), "1000 rows, 500 rows/s, 6.0 s left");
     EXPECT_EQ(progress_line(1000, 2.0, 100, 10000), "1000 rows, 500 rows/s, 198 s left");
     EXPECT_EQ(progress_line(1000, 2.0, 250, 0), "1000 rows, 500 rows/s");  // a pipe: size unknown
-    EXPECT_EQ(summary_line(10, 8, 2, 0.25), "tolvane3-batch: 10 rows read, 8 screened, 2 rejected in 0.2 s\n");
+    EXPECT_EQ(summary_line(10, 8, 2, 0.25),
+              "tolvane3-batch: 10 rows read, 8 screened, 2 rejected in 0.2 s\n");
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ std::string dialog_report(const std::vector<Row>& rows, const TempDir& dir,
     const std::string report = dir / "dialog.txt";
     DialogRecord record;
     record.template_id = IDD_MAIN;
-    for (int id : {IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE,
-                   IDC_RESULT}) {
+    for (int id :
+         {IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS, IDC_KOC, IDC_HALF_LIFE, IDC_RESULT}) {
         record.controls.push_back({id, ControlKind::edit, "", nullptr});
     }
     find_control(record, IDC_OUTPUT_FILE)->text = report;
@@ -86,18 +86,18 @@ std::string dialog_report(const std::vector<Row>& rows, const TempDir& dir,
 TEST(BatchReport, SameBytesAsTheDialogPressedRowByRow) {
     const std::string long_name(200, 'n');
     const std::vector<Row> rows = {
-        {"compound A", "1.5", "2", "250", "45.5"},           // the worked example
-        {"", "1", "1", "", "20"},                            // rejected: no Koc
-        {"compound B", "0.5", "4", "12000", "1800"},         // beyond the regression
+        {"compound A", "1.5", "2", "250", "45.5"},    // the worked example
+        {"", "1", "1", "", "20"},                     // rejected: no Koc
+        {"compound B", "0.5", "4", "12000", "1800"},  // beyond the regression
         {"at the limit", "1", "2", "9995", "30"},
         {"just above", "1", "2", "9996", "30"},
-        {"zero half-life", "1", "1", "100", "0"},            // rejected
-        {"logical word", "t", "1", "100", "20"},             // rejected
-        {"no model answer", "1", "1", "-5", "20"},           // rejected
+        {"zero half-life", "1", "1", "100", "0"},   // rejected
+        {"logical word", "t", "1", "100", "20"},    // rejected
+        {"no model answer", "1", "1", "-5", "20"},  // rejected
         {"Métolachlore « S » – 5 €", "2.5", "1.5", "200", "26"},
-        {"漢字 compound Ω 🙂", "1", "1", "100", "20"},      // outside Windows-1252
+        {"漢字 compound Ω 🙂", "1", "1", "100", "20"},  // outside Windows-1252
         {"  leading blanks", "-1", "1", "100", "20"},
-        {"", "2", "3", "100", "20"},                         // no name at all
+        {"", "2", "3", "100", "20"},  // no name at all
         {std::string(70, 'a'), "1", "1", "100", "20"},
         {std::string(71, 'b'), "1", "1", "100", "20"},
         {long_name, "1", "1", "100", "20"},

@@ -31,15 +31,16 @@ std::string label(const Descriptor& d) {
 }
 
 // The descriptors the system uses.
-const std::vector<Descriptor> system_descriptors = {{false, 10, 3}, {false, 4, 1}, {false, 10, 1}, {true, 10, 2}};
+const std::vector<Descriptor> system_descriptors = {
+    {false, 10, 3}, {false, 4, 1}, {false, 10, 1}, {true, 10, 2}};
 
 // Other widths and digit counts: narrow fields, the 20/21-column edge of the
 // 64-bit path, long fields and many digits (multi-precision path).
 const std::vector<Descriptor> general_descriptors = {
-    {false, 1, 0},  {false, 3, 1},  {false, 8, 5},  {false, 12, 9},  {false, 20, 4}, {false, 21, 4},
-    {false, 30, 9}, {false, 45, 2}, {false, 60, 20}, {false, 256, 150}, {true, 5, 0},  {true, 7, 1},
-    {true, 9, 2},   {true, 9, 3},   {true, 12, 5},  {true, 16, 9},   {true, 24, 17}, {true, 30, 20},
-    {true, 256, 120},
+    {false, 1, 0},  {false, 3, 1},  {false, 8, 5},  {false, 12, 9},   {false, 20, 4},
+    {false, 21, 4}, {false, 30, 9}, {false, 45, 2}, {false, 60, 20},  {false, 256, 150},
+    {true, 5, 0},   {true, 7, 1},   {true, 9, 2},   {true, 9, 3},     {true, 12, 5},
+    {true, 16, 9},  {true, 24, 17}, {true, 30, 20}, {true, 256, 120},
 };
 
 class Comparison {
@@ -47,15 +48,16 @@ public:
     void check(float value, const Descriptor& d) {
         const std::string ours = d.scientific ? render_scientific(value, d.width, d.digits)
                                               : render_fixed(value, d.width, d.digits);
-        const std::string expected = d.scientific ? test_support::reference_scientific(value, d.width, d.digits)
-                                                  : test_support::reference_fixed(value, d.width, d.digits);
+        const std::string expected = d.scientific
+                                         ? test_support::reference_scientific(value, d.width, d.digits)
+                                         : test_support::reference_fixed(value, d.width, d.digits);
         ++checked_;
         if (ours == expected) return;
         if (++differences_ <= 10) {
             char bits[16];
             std::snprintf(bits, sizeof bits, "%08X", std::bit_cast<std::uint32_t>(value));
-            ADD_FAILURE() << label(d) << " of " << bits << " (" << value << "): got |" << ours << "| expected |"
-                          << expected << "|";
+            ADD_FAILURE() << label(d) << " of " << bits << " (" << value << "): got |" << ours
+                          << "| expected |" << expected << "|";
         }
     }
 
@@ -100,7 +102,8 @@ TEST(DifferentialRendering, ExactTiesOfFixedDecimals) {
     std::vector<float> values;
     std::mt19937 random(20031);
     for (int d : {1, 2, 3, 4}) {
-        for (std::uint32_t odd = 1; odd < 40000; odd += 2) add_both_signs(values, std::ldexp(float(odd), -(d + 1)));
+        for (std::uint32_t odd = 1; odd < 40000; odd += 2)
+            add_both_signs(values, std::ldexp(float(odd), -(d + 1)));
         for (int i = 0; i < 60000; ++i) {
             const std::uint32_t odd = (random() & 0xFFFFFFu) | 1u;
             add_both_signs(values, std::ldexp(float(odd), -(d + 1)));
@@ -131,9 +134,10 @@ TEST(DifferentialRendering, ExactTiesOfScientificDigits) {
 
 TEST(DifferentialRendering, FieldOverflowEdges) {
     std::vector<float> values;
-    const double edges[] = {999999.9995, 99999999.95, 9999999.95, 99.95, 9.95, 9.995, 9.9951, 0.95,
-                            0.05,        0.0005,      0.00005,   9.5,   99.5, 999.5, 0.5,    1e6,
-                            1e7,         1e8,         1e10,      1e19,  1.8446744073709552e19};
+    const double edges[] = {
+        999999.9995, 99999999.95, 9999999.95, 99.95,   9.95, 9.995, 9.9951,
+        0.95,        0.05,        0.0005,     0.00005, 9.5,  99.5,  999.5,
+        0.5,         1e6,         1e7,        1e8,     1e10, 1e19,  1.8446744073709552e19};
     for (double edge : edges) {
         add_with_neighbours(values, static_cast<float>(edge), 64);
         add_with_neighbours(values, static_cast<float>(-edge), 64);
@@ -153,7 +157,8 @@ TEST(DifferentialRendering, FieldOverflowEdges) {
 TEST(DifferentialRendering, Subnormals) {
     std::vector<float> values;
     for (std::uint32_t bits = 0; bits < 20000; ++bits) add_both_signs(values, from_bits(bits));
-    for (std::uint32_t bits = 0x7FFFFF - 2000; bits <= 0x800000 + 2000; ++bits) add_both_signs(values, from_bits(bits));
+    for (std::uint32_t bits = 0x7FFFFF - 2000; bits <= 0x800000 + 2000; ++bits)
+        add_both_signs(values, from_bits(bits));
     std::mt19937 random(45);
     for (int i = 0; i < 100000; ++i) values.push_back(from_bits(random() & 0x807FFFFFu));
     Comparison().check_all(values, 8);

@@ -44,8 +44,8 @@ struct Totals {
     std::atomic<std::uint64_t> differences{0};
 };
 
-void report_difference(std::uint32_t bits, const Descriptor& d, const std::string& ours, const std::string& expected,
-                       std::uint64_t count) {
+void report_difference(std::uint32_t bits, const Descriptor& d, const std::string& ours,
+                       const std::string& expected, std::uint64_t count) {
     if (count > 20) return;
     std::lock_guard lock(print_mutex);
     std::printf("DIFFERENCE %s of %08X (%.9g): got |%s| expected |%s|\n", d.name, bits,
@@ -66,8 +66,8 @@ void check_block(std::uint32_t block, Totals& totals) {
             const tolvane::test_support::SignedFields expected =
                 d.scientific ? tolvane::test_support::reference_scientific_both_signs(
                                    std::bit_cast<float>(positive_bits), d.width, d.digits)
-                             : tolvane::test_support::reference_fixed_both_signs(std::bit_cast<float>(positive_bits),
-                                                                            d.width, d.digits);
+                             : tolvane::test_support::reference_fixed_both_signs(
+                                   std::bit_cast<float>(positive_bits), d.width, d.digits);
             for (const std::uint32_t bits : {positive_bits, negative_bits}) {
                 const float value = std::bit_cast<float>(bits);
                 if (d.scientific) {
@@ -78,8 +78,8 @@ void check_block(std::uint32_t block, Totals& totals) {
                 const std::string& reference = bits == positive_bits ? expected.positive : expected.negative;
                 if (reference.compare(0, std::string::npos, field, static_cast<std::size_t>(d.width)) != 0) {
                     const std::uint64_t count = totals.differences.fetch_add(1) + 1;
-                    report_difference(bits, d, std::string(field, static_cast<std::size_t>(d.width)), reference,
-                                      count);
+                    report_difference(bits, d, std::string(field, static_cast<std::size_t>(d.width)),
+                                      reference, count);
                 }
             }
         }
@@ -90,7 +90,8 @@ void check_block(std::uint32_t block, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t first_block = argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
+    const std::uint32_t first_block =
+        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
     const std::uint32_t end_block =
         argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : block_count;
     if (first_block > end_block || end_block > block_count) {
@@ -101,9 +102,11 @@ int main(int argc, char** argv) {
     totals.next_block = first_block;
     const auto start = std::chrono::steady_clock::now();
     const std::uint32_t blocks = end_block - first_block;
-    std::printf("checking magnitudes %08llX..%08llX with both signs under ES10.2, F10.3, F10.1, F4.1 with %d threads\n",
-                static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
-                static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
+    std::printf(
+        "checking magnitudes %08llX..%08llX with both signs under ES10.2, F10.3, F10.1, F4.1 with %d "
+        "threads\n",
+        static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
+        static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
     std::fflush(stdout);
 
     auto worker = [&]() {
@@ -115,9 +118,10 @@ int main(int argc, char** argv) {
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             std::lock_guard lock(print_mutex);
-            std::printf("block %3u done (%u/%u), %llu differences so far, %.0f s elapsed, about %.0f s left\n",
-                        block, done, blocks, static_cast<unsigned long long>(totals.differences.load()), seconds,
-                        seconds / done * (blocks - done));
+            std::printf(
+                "block %3u done (%u/%u), %llu differences so far, %.0f s elapsed, about %.0f s left\n", block,
+                done, blocks, static_cast<unsigned long long>(totals.differences.load()), seconds,
+                seconds / done * (blocks - done));
             std::fflush(stdout);
         }
     };

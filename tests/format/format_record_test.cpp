@@ -17,8 +17,8 @@ namespace {
 using namespace descriptor;
 
 // The data line of a run block: 1X, F10.3, 10X, F4.1, 6X, F10.3, 4X, ES10.2, 1X, F10.1.
-constexpr std::array<EditDescriptor, 10> data_line = {X(1), F(10, 3), X(10), F(4, 1), X(6),
-                                                      F(10, 3), X(4), ES(10, 2), X(1), F(10, 1)};
+constexpr std::array<EditDescriptor, 10> data_line = {X(1),     F(10, 3), X(10),     F(4, 1), X(6),
+                                                      F(10, 3), X(4),     ES(10, 2), X(1),    F(10, 1)};
 
 TEST(FormatRecord, DataLineOfTheWorkedLayout) {
     const std::vector<FieldValue> ordinary = {1.5f, 2.0f, 3.0f, 250.0f, 45.5f};
@@ -33,7 +33,8 @@ TEST(FormatRecord, DataLineOfTheWorkedLayout) {
 }
 
 TEST(FormatRecord, LiteralsIntegersAndTextTakeTheirValuesInOrder) {
-    constexpr std::array<EditDescriptor, 8> list = {lit("Time "), I(2), lit(":"), I(2), X(1), A(1), lit("|"), I(4)};
+    constexpr std::array<EditDescriptor, 8> list = {lit("Time "), I(2), lit(":"), I(2),
+                                                    X(1),         A(1), lit("|"), I(4)};
     const std::vector<FieldValue> values = {std::int32_t{7}, std::int32_t{5}, std::string_view(" "),
                                             std::int32_t{2003}};
     EXPECT_EQ(format_record(list, values), "Time  7: 5  |2003");
@@ -50,9 +51,7 @@ TEST(FormatRecord, AFinalSkipAddsNoColumns) {
     EXPECT_EQ(format_record(list, {}), "   x");
 }
 
-TEST(FormatRecord, EmptyListGivesEmptyRecord) {
-    EXPECT_EQ(format_record(RecordFormat{}, {}), "");
-}
+TEST(FormatRecord, EmptyListGivesEmptyRecord) { EXPECT_EQ(format_record(RecordFormat{}, {}), ""); }
 
 TEST(FormatRecord, AFieldThatDoesNotFitLeavesTheRestOfTheRecordAlone) {
     constexpr std::array<EditDescriptor, 3> list = {I(2), lit("/"), F(4, 1)};
@@ -70,7 +69,8 @@ TEST(FormatRecordDeathTest, ValuesThatDoNotMatchTheListStopTheProgram) {
     const std::vector<FieldValue> one_too_many = {1.5f, std::int32_t{5}, std::int32_t{6}};
     EXPECT_DEATH(format_record(list, missing), "format_record\\.cpp:.*: internal error: value != nullptr");
     EXPECT_DEATH(format_record(list, wrong_kind), "format_record\\.cpp:.*: internal error: f != nullptr");
-    EXPECT_DEATH(format_record(list, text_for_integer), "format_record\\.cpp:.*: internal error: i != nullptr");
+    EXPECT_DEATH(format_record(list, text_for_integer),
+                 "format_record\\.cpp:.*: internal error: i != nullptr");
     EXPECT_DEATH(format_record(list, one_too_many),
                  "format_record\\.cpp:.*: internal error: next_value == values\\.size\\(\\)");
     constexpr std::array<EditDescriptor, 1> text_list = {A(1)};

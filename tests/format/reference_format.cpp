@@ -54,7 +54,8 @@ SignedFields reference_fixed_both_signs(float value, int width, int digits) {
     const double magnitude = std::fabs(static_cast<double>(value));
     // An integer part of more than w digits cannot fit, whatever the rounding;
     // saves the long conversions.
-    if (width <= 22 && magnitude >= exact_pow10[width]) return {std::string(width, '*'), std::string(width, '*')};
+    if (width <= 22 && magnitude >= exact_pow10[width])
+        return {std::string(width, '*'), std::string(width, '*')};
     // Below half a unit of the last decimal the digits are all zero. Rounding
     // to double is monotonic and 1 is a double, so a product below 1 means an
     // exact product below 1.
@@ -65,11 +66,12 @@ SignedFields reference_fixed_both_signs(float value, int width, int digits) {
     char converted[640];
     std::snprintf(converted, sizeof converted, "%.*f", digits, magnitude);
     const char* point = std::strchr(converted, '.');
-    const std::string integer_part(converted,
-                                   point ? static_cast<std::size_t>(point - converted) : std::strlen(converted));
+    const std::string integer_part(
+        converted, point ? static_cast<std::size_t>(point - converted) : std::strlen(converted));
     const std::string fraction = point ? std::string(point + 1) : std::string();
     const bool minus_due = !all_zero_digits(converted);
-    return {fixed_field(integer_part, fraction, false, width), fixed_field(integer_part, fraction, minus_due, width)};
+    return {fixed_field(integer_part, fraction, false, width),
+            fixed_field(integer_part, fraction, minus_due, width)};
 }
 
 SignedFields reference_scientific_both_signs(float value, int width, int digits) {
@@ -80,7 +82,8 @@ SignedFields reference_scientific_both_signs(float value, int width, int digits)
     const double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0) {
         const std::string tail = "." + std::string(digits, '0') + "E+00";
-        const std::string field = right_justified(static_cast<int>(tail.size()) < width ? "0" + tail : tail, width);
+        const std::string field =
+            right_justified(static_cast<int>(tail.size()) < width ? "0" + tail : tail, width);
         return {field, field};
     }
     char converted[640];
@@ -90,7 +93,8 @@ SignedFields reference_scientific_both_signs(float value, int width, int digits)
     std::string mantissa(converted, static_cast<std::size_t>(e - converted));
     if (mantissa.find('.') == std::string::npos) mantissa += ".";
     char exponent_text[16];
-    std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+',
+                  std::abs(exponent));
     // A nonzero value never rounds to zero digits here, so the minus is always due.
     const std::string text = mantissa + exponent_text;
     return {right_justified(text, width), right_justified("-" + text, width)};

@@ -181,7 +181,8 @@ struct TextCase {
 
 TEST(RenderText, ShortStringsAreRightJustifiedLongOnesCut) {
     const TextCase cases[] = {
-        {1, "x", "x"}, {1, " ", " "}, {5, "ab", "   ab"}, {2, "abcd", "ab"}, {3, "abc", "abc"}, {3, "", "   "},
+        {1, "x", "x"},     {1, " ", " "},     {5, "ab", "   ab"},
+        {2, "abcd", "ab"}, {3, "abc", "abc"}, {3, "", "   "},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(render_text(c.value, c.width), c.field) << "A" << c.width << " of '" << c.value << "'";

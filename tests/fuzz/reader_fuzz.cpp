@@ -53,9 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case tolvane::ReadStatus::ok:
             if (stored) require(std::isfinite(first));
             break;
-        case tolvane::ReadStatus::end_of_field:
-            require(!stored);
-            break;
+        case tolvane::ReadStatus::end_of_field: require(!stored); break;
         case tolvane::ReadStatus::syntax_error:
             // Only a pair with a wrong closing part keeps its first number.
             if (stored) require(std::isfinite(first) && text.find('(') != std::string_view::npos);
@@ -64,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A malformed number stores +0.0, one too large an infinity.
             if (stored) require(std::bit_cast<std::uint32_t>(first) == 0u || std::isinf(first));
             break;
-        default:
-            require(false);
+        default: require(false);
     }
 
     // What the first character alone decides.
@@ -86,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the token moved to the end of the field, where digits are read one at a
     // time instead of eight.
     for (std::size_t start = 0; start < FieldText::size; ++start) {
-        if (start > 0 && std::string_view("0123456789+-.eEdDqQ").find(text[start - 1]) != std::string_view::npos) {
+        if (start > 0 &&
+            std::string_view("0123456789+-.eEdDqQ").find(text[start - 1]) != std::string_view::npos) {
             continue;
         }
         require(tolvane::testing_support::token_mismatch(*field, start).empty());

@@ -28,16 +28,18 @@ namespace tolvane {
 namespace {
 
 using testing_support::bits_of;
+using testing_support::generated_case_divisor;
 using testing_support::read_field;
 using testing_support::read_text;
 using testing_support::ReadResult;
-using testing_support::generated_case_divisor;
 
 class Generator {
 public:
     explicit Generator(std::uint64_t seed) : engine_(seed) {}
 
-    std::uint32_t below(std::uint32_t n) { return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_); }
+    std::uint32_t below(std::uint32_t n) {
+        return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(engine_);
+    }
     bool chance(std::uint32_t one_in) { return below(one_in) == 0; }
     std::uint32_t bits() { return static_cast<std::uint32_t>(engine_()); }
     char pick(std::string_view from) { return from[below(static_cast<std::uint32_t>(from.size()))]; }
@@ -74,10 +76,12 @@ bool is_finite_bits(std::uint32_t bits) { return (bits & 0x7F800000u) != 0x7F800
 // person may type it.
 std::string typed_float(float value, Generator& gen) {
     char buffer[64];
-    const int decimal_exponent = value == 0.0f ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    const int decimal_exponent =
+        value == 0.0f ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
     std::string text;
     if (gen.chance(3) && decimal_exponent >= -12 && decimal_exponent <= 15) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 8 - decimal_exponent), static_cast<double>(value));
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 8 - decimal_exponent),
+                      static_cast<double>(value));
         text = buffer;
     } else {
         std::snprintf(buffer, sizeof buffer, "%.8e", static_cast<double>(value));
@@ -87,9 +91,13 @@ std::string typed_float(float value, Generator& gen) {
             case 0: break;
             case 1: text[letter] = gen.pick("EDdQq"); break;
             case 2: text.erase(letter, 1); break;  // an exponent with a bare sign
-            case 3: if (text[letter + 2] == '0') text.erase(letter + 2, 1); break;
+            case 3:
+                if (text[letter + 2] == '0') text.erase(letter + 2, 1);
+                break;
             case 4: text.insert(letter + 2, std::string(gen.below(8), '0')); break;
-            default: if (text[letter + 1] == '+') text.erase(letter + 1, 1); break;
+            default:
+                if (text[letter + 1] == '+') text.erase(letter + 1, 1);
+                break;
         }
     }
     const std::size_t digits_start = (text[0] == '-') ? 1 : 0;
@@ -120,9 +128,9 @@ std::string terminator(Generator& gen) {
     }
     const ReadResult result = read_text(text);
     if (result.status == ReadStatus::ok && result.stored_bits == bits) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hex << "[" << text << "] status " << std::dec << result.status
-                                         << std::hex << " read 0x" << result.stored_bits.value_or(0) << " for 0x"
-                                         << bits;
+    return ::testing::AssertionFailure()
+           << std::hex << "[" << text << "] status " << std::dec << result.status << std::hex << " read 0x"
+           << result.stored_bits.value_or(0) << " for 0x" << bits;
 }
 
 TEST(ReadFreeFormRealProperty, EveryPrintedFloatReadsBackExactly) {
@@ -154,8 +162,10 @@ TEST(ReadFreeFormRealProperty, EveryPrintedFloatReadsBackExactly) {
 std::string first_value(Generator& gen) {
     switch (gen.below(10)) {
         case 0: return gen.repeat_of("0123456789+-.eEdDqQ", 40) + "1" + terminator(gen);
-        case 1: return gen.repeat_of("0123456789", 60) + gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 60) +
-                       gen.pick("eEdDqQ+-") + std::to_string(static_cast<int>(gen.below(200)) - 100) + terminator(gen);
+        case 1:
+            return gen.repeat_of("0123456789", 60) + gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 60) +
+                   gen.pick("eEdDqQ+-") + std::to_string(static_cast<int>(gen.below(200)) - 100) +
+                   terminator(gen);
         case 2: return typed_float(std::bit_cast<float>(gen.bits() & 0x7F7FFFFFu), gen) + terminator(gen);
         case 3: return std::string(1, gen.pick("TtFf")) + gen.repeat_of("abcdefrRuUE.", 5);
         case 4: return "." + std::string(1, gen.pick("TtFf"));
@@ -165,8 +175,9 @@ std::string first_value(Generator& gen) {
             for (char c : inside) quoted += c == '\'' ? "''" : std::string(1, c);
             return quoted + "'" + std::string(1, gen.pick(" ,/\t"));
         }
-        case 6: return "(" + gen.leading_space() + typed_float(1.5f, gen) + gen.repeat_of(" \t\r\n", 3) + "," +
-                       gen.repeat_of(" \r\n", 3) + std::to_string(gen.below(1000)) + gen.repeat_of(" ", 3) + ")";
+        case 6:
+            return "(" + gen.leading_space() + typed_float(1.5f, gen) + gen.repeat_of(" \t\r\n", 3) + "," +
+                   gen.repeat_of(" \r\n", 3) + std::to_string(gen.below(1000)) + gen.repeat_of(" ", 3) + ")";
         case 7: return std::string(1, gen.pick(",/)"));
         case 8: return std::to_string(gen.below(50)) + "*" + gen.pick(" \t");
         default: return gen.repeat_of("0123456789.", 10) + "1" + gen.pick("x_$%(\r\n\x80");
@@ -181,8 +192,8 @@ TEST(ReadFreeFormRealProperty, TextAfterTheFirstValueNeverChangesTheResult) {
         const std::string rest = gen.junk(static_cast<std::uint32_t>(FieldText::size - value.size()));
         const ReadResult alone = read_text(value);
         const ReadResult followed = read_text(value + rest);
-        ASSERT_EQ(followed.status, alone.status) << "[" << ::testing::PrintToString(value) << "] then ["
-                                                 << ::testing::PrintToString(rest) << "]";
+        ASSERT_EQ(followed.status, alone.status)
+            << "[" << ::testing::PrintToString(value) << "] then [" << ::testing::PrintToString(rest) << "]";
         ASSERT_EQ(followed.stored_bits, alone.stored_bits) << "[" << value << "] then [" << rest << "]";
     }
 }
@@ -195,15 +206,23 @@ struct Outcome {
     std::function<std::string(Generator&)> field;
 };
 
-std::string bad_character(Generator& gen) { return std::string(1, gen.pick("abcxyzAZ_$%#@!?(\"'\r\n\x01\x7F\x80\xFF")); }
+std::string bad_character(Generator& gen) {
+    return std::string(1, gen.pick("abcxyzAZ_$%#@!?(\"'\r\n\x01\x7F\x80\xFF"));
+}
 
 TEST(ReadFreeFormRealProperty, TargetIsUntouchedExactlyWhereTheOutcomePromises) {
     const std::vector<Outcome> outcomes = {
         {"number", ReadStatus::ok, true,
-         [](Generator& g) { return typed_float(std::bit_cast<float>(g.bits() & 0xFF7FFFFFu), g) + terminator(g) + g.junk(20); }},
+         [](Generator& g) {
+             return typed_float(std::bit_cast<float>(g.bits() & 0xFF7FFFFFu), g) + terminator(g) + g.junk(20);
+         }},
         {"too small", ReadStatus::ok, true,
-         [](Generator& g) { return std::string(g.chance(2) ? "-" : "") + "1e-" + std::to_string(50 + g.below(9999)) + terminator(g); }},
-        {"logical", ReadStatus::ok, true, [](Generator& g) { return std::string(1, g.pick("TtFf")) + g.junk(20); }},
+         [](Generator& g) {
+             return std::string(g.chance(2) ? "-" : "") + "1e-" + std::to_string(50 + g.below(9999)) +
+                    terminator(g);
+         }},
+        {"logical", ReadStatus::ok, true,
+         [](Generator& g) { return std::string(1, g.pick("TtFf")) + g.junk(20); }},
         {"null", ReadStatus::ok, false, [](Generator& g) { return "," + g.junk(20); }},
         {"slash", ReadStatus::ok, false, [](Generator& g) { return "/" + g.junk(20); }},
         {"count then blank", ReadStatus::ok, false,
@@ -214,27 +233,46 @@ TEST(ReadFreeFormRealProperty, TargetIsUntouchedExactlyWhereTheOutcomePromises) 
         {"bad character", ReadStatus::syntax_error, false,
          [](Generator& g) { return g.repeat_of("0123456789.", 8) + "1" + bad_character(g) + g.junk(20); }},
         {"two signs", ReadStatus::syntax_error, false,
-         [](Generator& g) { return g.repeat_of("0123456789", 3) + g.pick("+-") + g.repeat_of(".", 1) + g.pick("+-") + g.junk(10); }},
-        {"closing parenthesis first", ReadStatus::syntax_error, false, [](Generator& g) { return ")" + g.junk(20); }},
+         [](Generator& g) {
+             return g.repeat_of("0123456789", 3) + g.pick("+-") + g.repeat_of(".", 1) + g.pick("+-") +
+                    g.junk(10);
+         }},
+        {"closing parenthesis first", ReadStatus::syntax_error, false,
+         [](Generator& g) { return ")" + g.junk(20); }},
         {"unclosed quote", ReadStatus::syntax_error, false,
-         [](Generator& g) { return "'" + g.repeat_of("ab5 ,()", 20) + (g.chance(2) ? "\n" : "") + (g.chance(2) ? std::string(1, '\0') + "'" : ""); }},
+         [](Generator& g) {
+             return "'" + g.repeat_of("ab5 ,()", 20) + (g.chance(2) ? "\n" : "") +
+                    (g.chance(2) ? std::string(1, '\0') + "'" : "");
+         }},
         {"pair of nothing", ReadStatus::syntax_error, false,
          [](Generator& g) { return "(" + g.leading_space() + g.pick("()") + g.junk(20); }},
         {"wrong closing part", ReadStatus::syntax_error, true,
-         [](Generator& g) { return "(" + std::to_string(g.below(999)) + g.pick(" ,") + g.pick(")x;(") + g.junk(20); }},
+         [](Generator& g) {
+             return "(" + std::to_string(g.below(999)) + g.pick(" ,") + g.pick(")x;(") + g.junk(20);
+         }},
         {"count not an integer", ReadStatus::conversion_error, false,
-         [](Generator& g) { return std::to_string(g.below(99)) + g.pick(".eD+") + std::to_string(g.below(9)) + "*" + g.junk(20); }},
+         [](Generator& g) {
+             return std::to_string(g.below(99)) + g.pick(".eD+") + std::to_string(g.below(9)) + "*" +
+                    g.junk(20);
+         }},
         {"quoted string", ReadStatus::conversion_error, false,
          [](Generator& g) {
              const std::string quote(1, g.pick("'\""));
              std::string text = quote;
-             for (char c : g.repeat_of("ab5 ,()'\"\r", 20)) text += c == quote[0] ? quote + quote : std::string(1, c);
+             for (char c : g.repeat_of("ab5 ,()'\"\r", 20))
+                 text += c == quote[0] ? quote + quote : std::string(1, c);
              return text + quote + terminator(g) + g.junk(20);
          }},
         {"malformed number", ReadStatus::conversion_error, true,
-         [](Generator& g) { return std::to_string(g.below(999)) + g.pick("eE+-") + std::to_string(g.below(99)) + g.pick("+-.") + "5" + terminator(g); }},
+         [](Generator& g) {
+             return std::to_string(g.below(999)) + g.pick("eE+-") + std::to_string(g.below(99)) +
+                    g.pick("+-.") + "5" + terminator(g);
+         }},
         {"too large", ReadStatus::conversion_error, true,
-         [](Generator& g) { return std::string(g.chance(2) ? "-" : "") + "1e" + std::to_string(39 + g.below(9999)) + terminator(g); }},
+         [](Generator& g) {
+             return std::string(g.chance(2) ? "-" : "") + "1e" + std::to_string(39 + g.below(9999)) +
+                    terminator(g);
+         }},
     };
     Generator gen(99);
     for (const Outcome& outcome : outcomes) {
@@ -258,13 +296,18 @@ TEST(ReadFreeFormRealProperty, ScannerAgreesWithAPlainReadingOfTheGrammar) {
         std::string token;
         switch (gen.below(5)) {
             case 0: token = gen.repeat_of("0123456789+-.eEdDqQ", 14) + gen.repeat_of("*", 1); break;
-            case 1: token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 24) +
-                            gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 24) + gen.repeat_of("eEdDqQ", 1) +
-                            gen.repeat_of("+-", 1) + gen.repeat_of("0", 3) + gen.repeat_of("0123456789", 8); break;
+            case 1:
+                token = gen.repeat_of("+-", 1) + gen.repeat_of("0", 4) + gen.repeat_of("0123456789", 24) +
+                        gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 24) + gen.repeat_of("eEdDqQ", 1) +
+                        gen.repeat_of("+-", 1) + gen.repeat_of("0", 3) + gen.repeat_of("0123456789", 8);
+                break;
             case 2: token = std::to_string(gen.bits() % 4000000000u) + gen.repeat_of("*", 1); break;
             // Long enough for the 64-bit value of the digits to wrap, even to zero.
-            case 3: token = gen.repeat_of("0", 12) + std::string(1, gen.pick("123456789")) +
-                            std::string(40 + gen.below(60), '0') + gen.repeat_of(".", 1) + gen.repeat_of("0123456789", 9); break;
+            case 3:
+                token = gen.repeat_of("0", 12) + std::string(1, gen.pick("123456789")) +
+                        std::string(40 + gen.below(60), '0') + gen.repeat_of(".", 1) +
+                        gen.repeat_of("0123456789", 9);
+                break;
             default: token = typed_float(std::bit_cast<float>(gen.bits() & 0xFF7FFFFFu), gen); break;
         }
         const std::string followed = token + (gen.chance(2) ? gen.junk(6) : "");

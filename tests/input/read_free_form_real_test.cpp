@@ -47,8 +47,8 @@ void expect_table(const std::vector<Case>& cases) {
         EXPECT_EQ(result.status, c.status);
         if (c.bits) {
             ASSERT_TRUE(result.stored_bits.has_value()) << "target untouched";
-            EXPECT_EQ(*result.stored_bits, *c.bits) << std::hex << "got 0x" << *result.stored_bits
-                                                    << " expected 0x" << *c.bits;
+            EXPECT_EQ(*result.stored_bits, *c.bits)
+                << std::hex << "got 0x" << *result.stored_bits << " expected 0x" << *c.bits;
         } else {
             EXPECT_FALSE(result.stored_bits.has_value())
                 << std::hex << "target written with 0x" << result.stored_bits.value_or(0);

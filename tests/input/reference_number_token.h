@@ -58,7 +58,8 @@ inline ReferenceToken reference_number_token(std::string_view field, std::size_t
     token.well_formed = !digit_needed;
     if (!token.well_formed) return token;
 
-    static const std::regex form("([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[EeDdQq]([+-]?)([0-9]*)|([+-])([0-9]+))?");
+    static const std::regex form(
+        "([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[EeDdQq]([+-]?)([0-9]*)|([+-])([0-9]+))?");
     const std::string text(field.substr(start, i - start));
     std::smatch m;
     if (!std::regex_match(text, m, form) || m[2].length() + m[3].length() == 0) return token;
@@ -92,7 +93,8 @@ inline std::string token_mismatch(const FieldText& field, std::size_t start) {
     if (ours.fraction_digits != expected.fraction_digits) return "fraction_digits";
     const int n = static_cast<int>(expected.significant_digits.size());
     if (ours.significant_digits != n) return "significant_digits";
-    if (n > 0 && n <= 19 && ours.significand != std::stoull(expected.significant_digits)) return "significand";
+    if (n > 0 && n <= 19 && ours.significand != std::stoull(expected.significant_digits))
+        return "significand";
     if (n > 0) {
         std::string digits;
         for (std::size_t i = ours.mantissa_begin; i < ours.mantissa_end; ++i) {

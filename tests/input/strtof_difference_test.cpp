@@ -28,26 +28,29 @@ struct Difference {
 
 TEST(StrtofDifference, PinnedCases) {
     const Difference cases[] = {
-        {"17 digits rounded to double land on a float midpoint, then ties to even",
-         "3.5466795088723302e-03", ReadStatus::ok, 0x3B686F68u, 0x3B686F69u},
-        {"just above 2^24 + 1, rounded to double onto the midpoint", "16777217.000000001", ReadStatus::ok, 0x4B800000u,
-         0x4B800001u},
-        {"the digit that breaks the tie lies beyond the 27 kept", "16777217.0000000000000000000001", ReadStatus::ok,
+        {"17 digits rounded to double land on a float midpoint, then ties to even", "3.5466795088723302e-03",
+         ReadStatus::ok, 0x3B686F68u, 0x3B686F69u},
+        {"just above 2^24 + 1, rounded to double onto the midpoint", "16777217.000000001", ReadStatus::ok,
          0x4B800000u, 0x4B800001u},
+        {"the digit that breaks the tie lies beyond the 27 kept", "16777217.0000000000000000000001",
+         ReadStatus::ok, 0x4B800000u, 0x4B800001u},
         {"an exact midpoint and a 1 in the 59th digit",
-         "3.5466795088723301887512207031250000000000000000000000000001e-03", ReadStatus::ok, 0x3B686F68u, 0x3B686F69u},
+         "3.5466795088723301887512207031250000000000000000000000000001e-03", ReadStatus::ok, 0x3B686F68u,
+         0x3B686F69u},
         {"just below the midpoint above the largest float, rounded to double onto it: too large",
          "3.4028235677973366e38", ReadStatus::conversion_error, 0x7F800000u, 0x7F7FFFFFu},
-        {"just above 2^-150, rounded to double onto it: too small", "7.006492321624086e-46", ReadStatus::ok, 0x00000000u,
-         0x00000001u},
+        {"just above 2^-150, rounded to double onto it: too small", "7.006492321624086e-46", ReadStatus::ok,
+         0x00000000u, 0x00000001u},
         {"an exact subnormal half (2.5 x 2^-149), rounded away from zero",
-         "3.503246160812042677309323958224790328200654854691289429392670709724477706714651503716595470905303955078125"
+         "3."
+         "503246160812042677309323958224790328200654854691289429392670709724477706714651503716595470905303955"
+         "078125"
          "e-45",
          ReadStatus::ok, 0x00000003u, 0x00000002u},
-        {"two-step scaling by 10^-66 lands on a subnormal half (4.5 x 2^-149)", "6.3058430894616768e-45", ReadStatus::ok,
-         0x00000005u, 0x00000004u},
-        {"two-step scaling by 10^-66 lands on a subnormal half (1000000.5 x 2^-149)", "1.4012991649740492e-39",
-         ReadStatus::ok, 0x000F4241u, 0x000F4240u},
+        {"two-step scaling by 10^-66 lands on a subnormal half (4.5 x 2^-149)", "6.3058430894616768e-45",
+         ReadStatus::ok, 0x00000005u, 0x00000004u},
+        {"two-step scaling by 10^-66 lands on a subnormal half (1000000.5 x 2^-149)",
+         "1.4012991649740492e-39", ReadStatus::ok, 0x000F4241u, 0x000F4240u},
         {"two-step scaling by 10^-85 lands on a subnormal half (100.5 x 2^-149)",
          "1.40830495664644115627834823e-43", ReadStatus::ok, 0x00000065u, 0x00000064u},
     };

@@ -57,7 +57,9 @@ TEST_P(ModelArguments, CorrectlyRounded) {
             slow += !round_if_decided(fast, std::fabs(fast.hi) * log10_fast_error_bound, unused);
         }
         const bool in_range = !family.power_of_ten || (a >= -324 && a < 309);
-        if (in_range && !check.check(ours, long_double_screen(family, a), a, family.power_of_ten ? mpfr_exp10 : mpfr_log10) &&
+        if (in_range &&
+            !check.check(ours, long_double_screen(family, a), a,
+                         family.power_of_ten ? mpfr_exp10 : mpfr_log10) &&
             ++failures <= 10) {
             ADD_FAILURE() << std::hexfloat << family.name << " at " << a << ": " << ours;
         }
@@ -66,8 +68,8 @@ TEST_P(ModelArguments, CorrectlyRounded) {
     RecordProperty("sent_to_mpfr", static_cast<int>(check.sent_to_mpfr));
     RecordProperty("slow_path", static_cast<int>(slow));
     std::printf("%s: %llu arguments, %llu checked by MPFR, %llu took the slow path\n", family.name,
-                static_cast<unsigned long long>(check.checked), static_cast<unsigned long long>(check.sent_to_mpfr),
-                static_cast<unsigned long long>(slow));
+                static_cast<unsigned long long>(check.checked),
+                static_cast<unsigned long long>(check.sent_to_mpfr), static_cast<unsigned long long>(slow));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ModelArguments, testing::ValuesIn(model_argument_families),
@@ -85,8 +87,10 @@ TEST(SlowStages, CorrectlyRoundedOnTheirOwn) {
             }
             const double ours = family.power_of_ten ? exp10_accurate(a) : log10_accurate(a);
             const double exact = family.power_of_ten ? mpfr_exp10(a) : mpfr_log10(a);
-            if (std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(exact) && ++failures <= 10) {
-                ADD_FAILURE() << std::hexfloat << family.name << " at " << a << ": " << ours << " instead of " << exact;
+            if (std::bit_cast<std::uint64_t>(ours) != std::bit_cast<std::uint64_t>(exact) &&
+                ++failures <= 10) {
+                ADD_FAILURE() << std::hexfloat << family.name << " at " << a << ": " << ours << " instead of "
+                              << exact;
             }
         });
     }
@@ -131,7 +135,8 @@ TEST(FastStages, ErrorWellInsideTheBound) {
     for (double x = 1 - 0x1p-8; x < 1 + 0x1p-7; x += 0x1.3p-17) {
         worst_log10 = std::max(worst_log10, relative_error_of_log10(log10_double_double(x), x));
     }
-    std::printf("worst relative error: log10 2^%.1f, exp10 2^%.1f\n", std::log2(worst_log10), std::log2(worst_exp10));
+    std::printf("worst relative error: log10 2^%.1f, exp10 2^%.1f\n", std::log2(worst_log10),
+                std::log2(worst_exp10));
     EXPECT_LT(worst_log10, log10_fast_error_bound / 16) << std::log2(worst_log10);
     EXPECT_LT(worst_exp10, exp10_fast_error_bound / 16) << std::log2(worst_exp10);
 }
@@ -142,8 +147,9 @@ TEST(CorrectlyRoundedLog10, SubnormalAndExtremeArguments) {
         const double x = std::bit_cast<double>(1 + random() % 0x000fffffffffffffu);  // subnormal
         ASSERT_EQ(correctly_rounded_log10(x), mpfr_log10(x)) << std::hexfloat << x;
     }
-    for (const double x : {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                           std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), std::numeric_limits<double>::max()}) {
+    for (const double x :
+         {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+          std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), std::numeric_limits<double>::max()}) {
         EXPECT_EQ(correctly_rounded_log10(x), mpfr_log10(x)) << std::hexfloat << x;
     }
 }

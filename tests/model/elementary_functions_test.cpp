@@ -26,9 +26,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double tiny = std::numeric_limits<double>::denorm_min();
 
-std::uint64_t bits_of(double v) {
-    return std::bit_cast<std::uint64_t>(v);
-}
+std::uint64_t bits_of(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 // Same value, same sign of zero; any NaN matches any NaN.
 testing::AssertionResult same_double(double actual, double expected) {
@@ -45,8 +43,8 @@ struct SpecialRow {
 
 TEST(CorrectlyRoundedLog10, IeeeSpecialValues) {
     const SpecialRow rows[] = {
-        {0.0, -inf}, {-0.0, -inf}, {-1.0, nan},  {-tiny, nan}, {-inf, nan},
-        {inf, inf},  {nan, nan},   {-nan, nan},  {1.0, 0.0},
+        {0.0, -inf}, {-0.0, -inf}, {-1.0, nan}, {-tiny, nan}, {-inf, nan},
+        {inf, inf},  {nan, nan},   {-nan, nan}, {1.0, 0.0},
     };
     for (const SpecialRow& row : rows) {
         EXPECT_TRUE(same_double(correctly_rounded_log10(row.argument), row.expected)) << row.argument;
@@ -62,24 +60,15 @@ TEST(CorrectlyRoundedLog10, PowersOfTenGiveTheirExponent) {
 
 TEST(CorrectlyRoundedExp10, IeeeSpecialValuesAndLimits) {
     const SpecialRow rows[] = {
-        {nan, nan},
-        {inf, inf},
-        {-inf, 0.0},
-        {0.0, 1.0},
-        {-0.0, 1.0},
-        {tiny, 1.0},
-        {-tiny, 1.0},
-        {0x1p-56, 1.0},
-        {-0x1p-56, 1.0},
-        {-0x1p-53, 0x1.ffffffffffffep-1},  // 1 - 2.30 2^-53 rounds to 1 - 2^-52
-        {309.0, inf},
-        {1e300, inf},
-        {-325.0, 0.0},
-        {-1e300, 0.0},
-        {308.0, 1e308},
-        {-1.0, 0.1},
-        {-3.0, 0.001},
-        {23.0, 1e23},  // halfway between two doubles: the even one
+        {nan, nan},      {inf, inf},
+        {-inf, 0.0},     {0.0, 1.0},
+        {-0.0, 1.0},     {tiny, 1.0},
+        {-tiny, 1.0},    {0x1p-56, 1.0},
+        {-0x1p-56, 1.0}, {-0x1p-53, 0x1.ffffffffffffep-1},  // 1 - 2.30 2^-53 rounds to 1 - 2^-52
+        {309.0, inf},    {1e300, inf},
+        {-325.0, 0.0},   {-1e300, 0.0},
+        {308.0, 1e308},  {-1.0, 0.1},
+        {-3.0, 0.001},   {23.0, 1e23},  // halfway between two doubles: the even one
     };
     for (const SpecialRow& row : rows) {
         EXPECT_TRUE(same_double(correctly_rounded_exp10(row.argument), row.expected))
@@ -198,9 +187,11 @@ TEST(ModelFunctions, BothProductPathsRoundToTheSameResults) {
             for_each_argument(family, 200000, [&](double a) {
                 const double path = family.power_of_ten ? correctly_rounded_exp10_with(a, fused)
                                                         : correctly_rounded_log10_with(a, fused);
-                const double usual = family.power_of_ten ? correctly_rounded_exp10(a) : correctly_rounded_log10(a);
+                const double usual =
+                    family.power_of_ten ? correctly_rounded_exp10(a) : correctly_rounded_log10(a);
                 if (!same_double(path, usual) && ++differences <= 10) {
-                    ADD_FAILURE() << family.name << (fused ? ", fused" : ", plain") << " at " << std::hexfloat << a;
+                    ADD_FAILURE() << family.name << (fused ? ", fused" : ", plain") << " at " << std::hexfloat
+                                  << a;
                 }
             });
         }

@@ -18,7 +18,8 @@ struct ArgumentFamily {
 
 // A float whose bit pattern lies in [first, last].
 inline float float_between_patterns(std::uint32_t first, std::uint32_t last, std::uint64_t random_bits) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(first + random_bits % (std::uint64_t{last} - first + 1)));
+    return std::bit_cast<float>(
+        static_cast<std::uint32_t>(first + random_bits % (std::uint64_t{last} - first + 1)));
 }
 
 constexpr std::uint32_t plus_zero = 0x00000000u;
@@ -27,7 +28,8 @@ constexpr std::uint32_t largest_float = 0x7f7fffffu;
 
 // Every finite Koc above -5: koc + 5.
 inline double koc_argument(std::uint64_t bits) {
-    const float koc = (bits >> 62) == 0 ? float_between_patterns(minus_zero, std::bit_cast<std::uint32_t>(-4.9999995f), bits)
+    const float koc = (bits >> 62) == 0 ? float_between_patterns(
+                                              minus_zero, std::bit_cast<std::uint32_t>(-4.9999995f), bits)
                                         : float_between_patterns(plus_zero, largest_float, bits);
     return static_cast<double>(koc) + 5.0;
 }
@@ -40,14 +42,16 @@ inline double short_half_life_argument(std::uint64_t bits) {
 
 // Half-lives from 6 to 1500 days: h - 5.
 inline double middle_half_life_argument(std::uint64_t bits) {
-    const float h = float_between_patterns(std::bit_cast<std::uint32_t>(6.0f), std::bit_cast<std::uint32_t>(1500.0f), bits);
+    const float h = float_between_patterns(std::bit_cast<std::uint32_t>(6.0f),
+                                           std::bit_cast<std::uint32_t>(1500.0f), bits);
     return static_cast<double>(h) - 5.0;
 }
 
 // Leaching indices whose factor 10^(0.61 L - 2.241) is neither 0 nor infinite.
 inline double leaching_index_argument(std::uint64_t bits) {
-    const float l = (bits >> 63) == 0 ? float_between_patterns(minus_zero, std::bit_cast<std::uint32_t>(-527.0f), bits)
-                                      : float_between_patterns(plus_zero, std::bit_cast<std::uint32_t>(510.0f), bits);
+    const float l = (bits >> 63) == 0
+                        ? float_between_patterns(minus_zero, std::bit_cast<std::uint32_t>(-527.0f), bits)
+                        : float_between_patterns(plus_zero, std::bit_cast<std::uint32_t>(510.0f), bits);
     return static_cast<double>(0.61f) * l - static_cast<double>(2.241f);
 }
 

@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
             check_block(block, totals);
             const std::uint32_t done = totals.blocks_done.fetch_add(1) + 1;
             if (done % 16 == 0) {
-                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                const double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 std::lock_guard lock(print_mutex);
-                std::printf("%u/%u blocks, %llu differences so far, %.0f s elapsed, about %.0f s left\n", done,
-                            block_count, static_cast<unsigned long long>(totals.differences.load()), seconds,
-                            seconds / done * (block_count - done));
+                std::printf("%u/%u blocks, %llu differences so far, %.0f s elapsed, about %.0f s left\n",
+                            done, block_count, static_cast<unsigned long long>(totals.differences.load()),
+                            seconds, seconds / done * (block_count - done));
                 std::fflush(stdout);
             }
         }

@@ -135,17 +135,21 @@ TEST(ComputeScreening, SameStoredBitsAsWithTheCLibrary) {
     const auto c_power_of_ten = [](double y) { return std::pow(10.0, y); };
     std::mt19937_64 random(17);
     const auto any_float_between = [&](float low, float high) {  // of one sign, |low| <= |high|
-        return float_between_patterns(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high), random());
+        return float_between_patterns(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(high),
+                                      random());
     };
     int differences = 0;
     for (int i = 0; i < 300000; ++i) {
         const float koc = i % 4 == 0 ? any_float_between(-0.0f, -4.9999995f) : any_float_between(0.0f, 3e38f);
-        const float half_life = i % 2 == 0 ? any_float_between(1e-45f, 6.0f) : any_float_between(6.0f, 1500.0f);
+        const float half_life =
+            i % 2 == 0 ? any_float_between(1e-45f, 6.0f) : any_float_between(6.0f, 1500.0f);
         const ScreeningInputs in{1.0f, 1.0f, koc, half_life};
         const ScreeningResult ours = compute_screening(in);
         const ScreeningResult c_library = screening_with(in, c_log10, c_power_of_ten);
-        if ((std::bit_cast<std::uint32_t>(ours.leaching_index) != std::bit_cast<std::uint32_t>(c_library.leaching_index) ||
-             std::bit_cast<std::uint32_t>(ours.concentration) != std::bit_cast<std::uint32_t>(c_library.concentration)) &&
+        if ((std::bit_cast<std::uint32_t>(ours.leaching_index) !=
+                 std::bit_cast<std::uint32_t>(c_library.leaching_index) ||
+             std::bit_cast<std::uint32_t>(ours.concentration) !=
+                 std::bit_cast<std::uint32_t>(c_library.concentration)) &&
             ++differences <= 10) {
             ADD_FAILURE() << std::hexfloat << "koc " << koc << " half-life " << half_life << ": index "
                           << ours.leaching_index << " / " << c_library.leaching_index << ", concentration "

@@ -26,7 +26,8 @@ TEST(WideFixedDeathTest, OperandsBeyondItsRangeStopTheProgram) {
     EXPECT_DEATH(shifted_down(integer(1), 64), "a shift within one limb");
     // Just inside the limits, all is well.
     EXPECT_EQ(wide_fixed_from_double(0x1.fffffffffffffp62).limb[3], std::uint64_t{0x7ffffffffffffc00});
-    EXPECT_EQ((integer(std::uint64_t{1} << 31) * integer(std::uint64_t{1} << 31)).limb[3], std::uint64_t{1} << 62);
+    EXPECT_EQ((integer(std::uint64_t{1} << 31) * integer(std::uint64_t{1} << 31)).limb[3],
+              std::uint64_t{1} << 62);
     EXPECT_TRUE(magnitude_below(wide_fixed_from_double(-0x1p-14), -13));
     EXPECT_FALSE(magnitude_below(wide_fixed_from_double(-0x1p-13), -13));
 }

@@ -55,8 +55,7 @@ inline constexpr uid_t unprivileged_id = 65534;  // nobody / nogroup
 // permissions are really enforced. Ends the child with 99 if that fails.
 inline void drop_privileges_in_child() {
     if (::geteuid() != 0) return;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 ||
-        ::setuid(unprivileged_id) != 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0) {
         _exit(99);
     }
 }

@@ -23,10 +23,10 @@ struct Conversion {
 TEST(Codepage, ConvertsTheCharactersThatDifferFromLatin1) {
     const Conversion cases[] = {
         {"out.txt", "out.txt"},
-        {"caf\xE9.txt", "caf\xC3\xA9.txt"},            // e acute
-        {"\x80", "\xE2\x82\xAC"},                      // euro sign
-        {"\x9F", "\xC5\xB8"},                          // Y diaeresis
-        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},              // no-break space, y diaeresis
+        {"caf\xE9.txt", "caf\xC3\xA9.txt"},  // e acute
+        {"\x80", "\xE2\x82\xAC"},            // euro sign
+        {"\x9F", "\xC5\xB8"},                // Y diaeresis
+        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},    // no-break space, y diaeresis
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
     for (const Conversion& c : cases) {
@@ -41,12 +41,12 @@ TEST(Codepage, UndefinedBytesBecomeQuestionMarks) {
 
 TEST(Codepage, UnrepresentableOrInvalidUtf8BecomesQuestionMarks) {
     const Conversion cases[] = {
-        {"?", "\xE4\xB8\xAD"},                  // a CJK character has no byte
-        {"?", "\xF0\x9F\x98\x80"},              // nor has an emoji
-        {"a?", "a\xC3"},                        // cut-off sequence
-        {"??", "\xC0\xAF"},                     // overlong slash
-        {"???", "\xED\xA0\x80"},                // surrogate
-        {"?x", "\x80x"},                        // stray continuation byte
+        {"?", "\xE4\xB8\xAD"},      // a CJK character has no byte
+        {"?", "\xF0\x9F\x98\x80"},  // nor has an emoji
+        {"a?", "a\xC3"},            // cut-off sequence
+        {"??", "\xC0\xAF"},         // overlong slash
+        {"???", "\xED\xA0\x80"},    // surrogate
+        {"?x", "\x80x"},            // stray continuation byte
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(utf8_to_cp1252(cases[i].utf8), cases[i].cp1252) << "case " << i;

@@ -11,7 +11,8 @@ namespace tolvane {
 namespace {
 
 TEST(FatalError, PresentsOnStandardErrorAndExitsWithTheErrorNumber) {
-    const auto outcome = test_support::run_in_child([] { fail_fatally(38, "error during write, unit 10, file /x"); });
+    const auto outcome =
+        test_support::run_in_child([] { fail_fatally(38, "error during write, unit 10, file /x"); });
     EXPECT_TRUE(outcome.exited);
     // C0000000 hex plus 38: the low eight bits are 38.
     EXPECT_EQ(outcome.status, 38);

@@ -29,12 +29,9 @@ TEST(AbsolutePath, ResolvesAgainstTheWorkingDirectoryLexically) {
         std::string absolute;
     };
     const Case cases[] = {
-        {"out.txt", dir / "out.txt"},
-        {"./a//b/../out.txt", dir / "a/out.txt"},
-        {"../out.txt", "/tmp/out.txt"},
-        {"/x/./y/../z.txt", "/x/z.txt"},
-        {"/../../z.txt", "/z.txt"},
-        {"sub/", dir / "sub/"},
+        {"out.txt", dir / "out.txt"},   {"./a//b/../out.txt", dir / "a/out.txt"},
+        {"../out.txt", "/tmp/out.txt"}, {"/x/./y/../z.txt", "/x/z.txt"},
+        {"/../../z.txt", "/z.txt"},     {"sub/", dir / "sub/"},
         {".", dir.path() + "/"},
     };
     for (const Case& c : cases) EXPECT_EQ(absolute_path(c.name), c.absolute) << c.name;
@@ -61,7 +58,7 @@ TEST(FileNames, OnlyWindows1252CharactersWithoutWildcards) {
     const Case cases[] = {
         {"out.txt", true},
         {"r\u00E9sum\u00E9 \u20AC.txt", true},  // é and the euro sign have bytes
-        {"\u6F22\u5B57_\u00E9.txt", false},    // CJK characters have none
+        {"\u6F22\u5B57_\u00E9.txt", false},     // CJK characters have none
         {"\U0001F600.txt", false},
         {"what?.txt", false},
         {"all*.txt", false},
@@ -102,9 +99,7 @@ TEST(FileLayer, ASecondOpenerIsRefusedWhileReadersMayStillRead) {
     EXPECT_EQ(write_all(holder.handle, "held\r\n").number, 0);
 
     EXPECT_EQ(open_shared_read(path).error.number, error_open_failure);
-    const auto outcome = test_support::run_in_child([&] {
-        _exit(open_shared_read(path).error.number);
-    });
+    const auto outcome = test_support::run_in_child([&] { _exit(open_shared_read(path).error.number); });
     EXPECT_EQ(outcome.status, error_open_failure);
     EXPECT_EQ(file_contents(path), "held\r\n");  // plain readers are not kept out
 

@@ -90,7 +90,8 @@ TEST_F(GuidanceBox, LetsTheDialogRunAnotherCallbackWhileItWaits) {
         });
         click(dialog, IDC_GUIDANCE);
         order.push_back("outer closed");
-        EXPECT_EQ(order, (std::vector<QString>{"run:bad input", "inner open", "inner closed", "outer closed"}));
+        EXPECT_EQ(order,
+                  (std::vector<QString>{"run:bad input", "inner open", "inner closed", "outer closed"}));
     });
 }
 

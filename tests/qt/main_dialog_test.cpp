@@ -167,8 +167,8 @@ TEST_F(MainDialog, GivesEachFieldItsLabelsTextAsAccessibleName) {
 }
 
 TEST_F(MainDialog, TabAndShiftTabFollowTheTemplatesTabStops) {
-    const int tab_order[] = {IDC_OUTPUT_BROWSE, IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE, IDC_APPLICATIONS,
-                             IDC_KOC, IDC_HALF_LIFE, IDC_RUN, IDC_GUIDANCE, IDC_EXIT};
+    const int tab_order[] = {IDC_OUTPUT_BROWSE, IDC_OUTPUT_FILE, IDC_CHEMICAL, IDC_RATE,     IDC_APPLICATIONS,
+                             IDC_KOC,           IDC_HALF_LIFE,   IDC_RUN,      IDC_GUIDANCE, IDC_EXIT};
     run_program_with([&](DialogWindow& dialog) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         ASSERT_EQ(focused_id(dialog), tab_order[0]);
@@ -264,9 +264,11 @@ void edit_through_accessibility(DialogWindow& dialog, int id, const QString& tex
 }
 
 TEST_F(MainDialog, RunUsesTextsPutInThroughTheAccessibilityInterface) {
-    const std::pair<int, const char*> typed[] = {
-        {IDC_CHEMICAL, "typed name"}, {IDC_RATE, "1.5"}, {IDC_APPLICATIONS, "2"}, {IDC_KOC, "250"},
-        {IDC_HALF_LIFE, "45.5"}};
+    const std::pair<int, const char*> typed[] = {{IDC_CHEMICAL, "typed name"},
+                                                 {IDC_RATE, "1.5"},
+                                                 {IDC_APPLICATIONS, "2"},
+                                                 {IDC_KOC, "250"},
+                                                 {IDC_HALF_LIFE, "45.5"}};
     run_program_with([&](DialogWindow& dialog) {
         for (const auto& [id, text] : typed) {
             QTest::mouseClick(dialog.control_widget(id), Qt::LeftButton);
@@ -450,7 +452,8 @@ TEST_P(StartUpFailureBox, IsShownAndTheProgramEndsWithStatusZero) {
     TemplateTable templates;
     if (GetParam().keep_template) {
         DialogTemplate without_output_field = *find_template(program_templates(), IDD_MAIN);
-        std::erase_if(without_output_field.controls, [](const TemplateControl& c) { return c.id == IDC_OUTPUT_FILE; });
+        std::erase_if(without_output_field.controls,
+                      [](const TemplateControl& c) { return c.id == IDC_OUTPUT_FILE; });
         templates.push_back(without_output_field);
     }
     QString text;

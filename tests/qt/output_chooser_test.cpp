@@ -143,7 +143,8 @@ TEST_F(OutputChooser, OpensWithEveryColumnReadableInsideTheScreen) {
                 continue;
             }
             // Each column's widest text (after its icon and margins) fits.
-            int widest = list->fontMetrics().horizontalAdvance(header->model()->headerData(column, Qt::Horizontal).toString());
+            int widest = list->fontMetrics().horizontalAdvance(
+                header->model()->headerData(column, Qt::Horizontal).toString());
             for (int row = 0; row < 2; ++row) {
                 const QModelIndex cell = list->model()->index(row, column, list->rootIndex());
                 widest = std::max(widest, list->fontMetrics().horizontalAdvance(cell.data().toString()));

@@ -6,9 +6,7 @@
 
 #ifdef TOLVANE_LSAN_SUPPRESSIONS
 // The leak checker asks for this at start-up: the lines of qt_leaks.supp.
-extern "C" const char* __lsan_default_suppressions() {
-    return TOLVANE_LSAN_SUPPRESSIONS;
-}
+extern "C" const char* __lsan_default_suppressions() { return TOLVANE_LSAN_SUPPRESSIONS; }
 #endif
 
 // Widgets need the application object before any test runs. Without a

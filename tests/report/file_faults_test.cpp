@@ -32,8 +32,8 @@ using test_support::TempDir;
 using test_support::write_file;
 
 std::string expected_error_output(int error_number, std::string_view message) {
-    return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" +
-           std::to_string(error_number) + "): " + std::string(message) + "\r\n";
+    return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" + std::to_string(error_number) +
+           "): " + std::string(message) + "\r\n";
 }
 
 // Each child runs as the dialog program does: a refusal takes the dialog's
@@ -68,8 +68,8 @@ protected:
 
     // A program run that writes its trace record (to a good file), then one
     // accepted press to the report `name`, after `prepare` ran in the child.
-    test_support::ChildOutcome press_in_child(const std::string& name,
-                                              const std::function<void()>& prepare = [] {}) {
+    test_support::ChildOutcome press_in_child(
+        const std::string& name, const std::function<void()>& prepare = [] {}) {
         return run_in_child([&] {
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
             ::setenv("FORT24", trace_path.c_str(), 1);
@@ -109,8 +109,7 @@ TEST_F(FileFaults, RefusedReportOpensAndWritesEndTheProgram) {
         {"readonly.txt", false, 47, "write to READONLY file, unit 10, file " + dir / "readonly.txt"},
         {long_name, false, 43, "file name specification error, unit 10, file " + long_name},
         // As the dialog delivers a name with characters Windows-1252 lacks.
-        {"??_\xE9.txt", false, 43,
-         "file name specification error, unit 10, file " + dir / "??_\u00E9.txt"},
+        {"??_\xE9.txt", false, 43, "file name specification error, unit 10, file " + dir / "??_\u00E9.txt"},
         {"out*.txt", false, 43, "file name specification error, unit 10, file " + dir / "out*.txt"},
         // Opens (for reading only) although it cannot seek to its end.
         {"/proc/version", false, 47, "write to READONLY file, unit 10, file /proc/version"},
@@ -183,8 +182,7 @@ TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
         }
     });
     EXPECT_EQ(outcome.status, 38);
-    EXPECT_EQ(outcome.error_output,
-              expected_error_output(38, "error during write, unit 10, file " + path));
+    EXPECT_EQ(outcome.error_output, expected_error_output(38, "error during write, unit 10, file " + path));
 
     // Every line of the full file is a whole line of a one-press report.
     const std::string one_press_path = dir / "one-press.txt";
@@ -232,8 +230,7 @@ TEST_F(FileFaults, AFileHeldByAnotherProgramOfOursCannotBeOpened) {
 
     const auto outcome = press_in_child(path);
     EXPECT_EQ(outcome.status, 30);
-    EXPECT_EQ(outcome.error_output,
-              expected_error_output(30, "open failure, unit 10, file " + path));
+    EXPECT_EQ(outcome.error_output, expected_error_output(30, "open failure, unit 10, file " + path));
     EXPECT_EQ(file_contents(trace_path), trace_record);
 
     (void)::write(release[1], &byte, 1);
@@ -265,8 +262,7 @@ TEST_F(FileFaults, APipeAsReportNeverHoldsTheProgram) {
     const auto unread = press_in_child(pipe_path, [] { ::alarm(20); });
     EXPECT_TRUE(unread.exited);
     EXPECT_EQ(unread.status, 42);
-    EXPECT_EQ(unread.error_output,
-              expected_error_output(42, "no such device, unit 10, file " + pipe_path));
+    EXPECT_EQ(unread.error_output, expected_error_output(42, "no such device, unit 10, file " + pipe_path));
 
     const int idle_reader = ::open(pipe_path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(idle_reader, 0);

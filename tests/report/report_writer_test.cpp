@@ -24,8 +24,7 @@ using test_support::TempDir;
 
 int clock_reads = 0;
 LocalTime two_presses_on_4_march() {
-    const LocalTime times[] = {test_support::worked_first_press_time,
-                               test_support::worked_second_press_time};
+    const LocalTime times[] = {test_support::worked_first_press_time, test_support::worked_second_press_time};
     return times[clock_reads++ == 0 ? 0 : 1];
 }
 
@@ -56,8 +55,8 @@ protected:
     void press(const ScreeningInputs& inputs, std::string_view chemical, bool banner = false) {
         press_with(inputs, compute_screening(inputs), chemical, banner);
     }
-    void press_with(const ScreeningInputs& inputs, const ScreeningResult& result,
-                    std::string_view chemical, bool banner = false) {
+    void press_with(const ScreeningInputs& inputs, const ScreeningResult& result, std::string_view chemical,
+                    bool banner = false) {
         TextRecordFile report;
         expect_done(report.open_append(report_unit, field_text_from(path)));
         if (banner) expect_done(write_banner(report));

@@ -64,19 +64,25 @@ TEST_F(TextRecords, FreeFormLayout) {
         {"most negative integer", {INT32_MIN}, " -2147483648\r\n"},
         {"text after integer", {7, "x"}, blanks(11) + "7 x\r\n"},
         {"integer after text", {"x", 7}, " x" + blanks(11) + "7\r\n"},
-        {"seventh integer wraps", {1, 2, 3, 4, 5, 6, 7},
-         blanks(11) + "1" + blanks(11) + "2" + blanks(11) + "3" + blanks(11) + "4" + blanks(11) +
-             "5" + blanks(11) + "6\r\n" + blanks(11) + "7\r\n"},
-        {"integer fills the last 12 columns", {std::string_view(a67), 3, 4},
+        {"seventh integer wraps",
+         {1, 2, 3, 4, 5, 6, 7},
+         blanks(11) + "1" + blanks(11) + "2" + blanks(11) + "3" + blanks(11) + "4" + blanks(11) + "5" +
+             blanks(11) + "6\r\n" + blanks(11) + "7\r\n"},
+        {"integer fills the last 12 columns",
+         {std::string_view(a67), 3, 4},
          " " + a67 + blanks(11) + "3\r\n" + blanks(11) + "4\r\n"},
-        {"integer needs 12 free columns", {std::string_view(a68), 3},
+        {"integer needs 12 free columns",
+         {std::string_view(a68), 3},
          " " + a68 + "\r\n" + blanks(11) + "3\r\n"},
-        {"full record, next item on a new one", {std::string_view(a79), "b"},
+        {"full record, next item on a new one",
+         {std::string_view(a79), "b"},
          " " + letters(79) + "\r\n b\r\n"},
         {"empty item in a full record", {std::string_view(a79), ""}, " " + letters(79) + "\r\n"},
-        {"long item continues behind a blank", {std::string_view(long_item)},
+        {"long item continues behind a blank",
+         {std::string_view(long_item)},
          " " + letters(79) + "\r\n " + letters(79, 'b') + "\r\n cc\r\n"},
-        {"long item after an integer", {1, std::string_view(a80)},
+        {"long item after an integer",
+         {1, std::string_view(a80)},
          blanks(11) + "1\r\n " + letters(79) + "\r\n a\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(written(c.items), c.bytes) << c.what;
@@ -247,9 +253,7 @@ protected:
         });
         EXPECT_EQ(outcome.status, 0) << outcome.error_output;
     }
-    static std::string trace_record(int i) {
-        return blanks(11) + std::to_string(i) + blanks(11) + "0\r\n";
-    }
+    static std::string trace_record(int i) { return blanks(11) + std::to_string(i) + blanks(11) + "0\r\n"; }
 
     TempDir dir;
 };

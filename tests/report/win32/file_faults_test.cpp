@@ -35,8 +35,8 @@ std::string probe_path() {
 }
 
 std::string expected_error_output(int error_number, const std::string& message) {
-    return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" +
-           std::to_string(error_number) + "): " + message + "\r\n";
+    return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" + std::to_string(error_number) +
+           "): " + message + "\r\n";
 }
 
 const std::string trace_record = std::string(11, ' ') + "0" + std::string(11, ' ') + "0\r\n";
@@ -49,9 +49,7 @@ protected:
         write_file(dir / "readonly.txt", "kept\r\n");
         ::SetFileAttributesA((dir / "readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     }
-    void TearDown() override {
-        ::SetFileAttributesA((dir / "readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
+    void TearDown() override { ::SetFileAttributesA((dir / "readonly.txt").c_str(), FILE_ATTRIBUTE_NORMAL); }
 
     // A program run in `dir` that writes its trace record to `trace`, then
     // presses "run" once with the report `name`.
@@ -59,8 +57,8 @@ protected:
         const std::string error_path = dir / "probe-error.txt";
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
         const HANDLE error_file =
-            ::CreateFileA(error_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                          &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ::CreateFileA(error_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_NE(error_file, INVALID_HANDLE_VALUE);
         ::SetEnvironmentVariableA("TOLVANE_PROBE_REPORT", name.c_str());
         ::SetEnvironmentVariableA("FORT24", trace.c_str());
@@ -72,8 +70,8 @@ protected:
         PROCESS_INFORMATION process{};
         std::string command = "\"" + probe_path() + "\"";
         ProbeOutcome outcome;
-        if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                             dir.path().c_str(), &startup, &process) == 0) {
+        if (::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, dir.path().c_str(),
+                             &startup, &process) == 0) {
             ADD_FAILURE() << "cannot start " << command << ": " << ::GetLastError();
         } else {
             EXPECT_EQ(::WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
@@ -146,9 +144,9 @@ TEST_F(FileFaults, AReportHeldOpenByAnotherProgramIsRefused) {
     EXPECT_EQ(file_contents(trace_path), trace_record);
     close_handle(holder.handle);
 
-    const HANDLE reader = ::CreateFileA(native(report).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE reader =
+        ::CreateFileA(native(report).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     const ProbeOutcome accepted = press("held.txt", trace_path);
     ::CloseHandle(reader);
@@ -166,9 +164,8 @@ TEST_F(FileFaults, ARefusedRunTraceEndsTheProgramAtTheFirstPress) {
 
     const ProbeOutcome read_only = press("out.txt", dir / "readonly.txt");
     EXPECT_EQ(read_only.exit_code, 0xC000002Fu);
-    EXPECT_EQ(read_only.error_output,
-              expected_error_output(47, "write to READONLY file, unit 24, file " +
-                                            native(dir / "readonly.txt")));
+    EXPECT_EQ(read_only.error_output, expected_error_output(47, "write to READONLY file, unit 24, file " +
+                                                                    native(dir / "readonly.txt")));
     EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
 }
 

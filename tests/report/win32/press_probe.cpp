@@ -32,8 +32,8 @@ int main() {
     or_end_program(report.open_append(report_unit, field_text_from(name)));
     or_end_program(write_banner(report));
     const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
-    or_end_program(
-        write_run_block(report, local_time_now(), field_text_from("compound A"), inputs, compute_screening(inputs)));
+    or_end_program(write_run_block(report, local_time_now(), field_text_from("compound A"), inputs,
+                                   compute_screening(inputs)));
     or_end_program(report.close());
     or_end_program(trace.close());
     return 0;
