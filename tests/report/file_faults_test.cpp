@@ -21,25 +21,22 @@
 #include "tests/platform/child_process.h"
 #include "tests/platform/test_files.h"
 #include "tests/report/expect_done.h"
+#include "tests/report/press_or_end.h"
 
 namespace tolvane {
 namespace {
 
 using test_support::expect_done;
 using test_support::file_contents;
+using test_support::or_end_program;
 using test_support::run_in_child;
 using test_support::TempDir;
+using test_support::trace_and_press_or_end;
 using test_support::write_file;
 
 std::string expected_error_output(int error_number, std::string_view message) {
     return "tolvane3 - Fatal Error\ntolvane3 run-time error: severe (" + std::to_string(error_number) +
            "): " + std::string(message) + "\r\n";
-}
-
-// Each child runs as the dialog program does: a refusal takes the dialog's
-// way out (the stop box's text on standard error, status C0000000 + n).
-void or_end_program(const FileOutcome& outcome) {
-    if (outcome) end_program_on(*outcome);
 }
 
 const std::string trace_record = std::string(11, ' ') + "0" + std::string(11, ' ') + "0\r\n";
@@ -74,15 +71,7 @@ protected:
             if (::chdir(dir.path().c_str()) != 0) _exit(90);
             ::setenv("FORT24", trace_path.c_str(), 1);
             prepare();
-            TextRecordFile trace = TextRecordFile::unconnected(run_trace_unit);
-            or_end_program(trace.write_text_record({0, 0}));
-            TextRecordFile report;
-            or_end_program(report.open_append(report_unit, field_text_from(name)));
-            or_end_program(write_banner(report));
-            const ScreeningInputs inputs{1.5f, 2.0f, 250.0f, 45.5f};
-            or_end_program(write_run_block(report, local_time_now(), field_text_from("compound A"), inputs,
-                                           compute_screening(inputs)));
-            or_end_program(report.close());
+            trace_and_press_or_end(field_text_from(name));
             _exit(0);
         });
     }
