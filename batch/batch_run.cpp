@@ -13,7 +13,6 @@
 #include "batch/table_reader.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
-#include "platform/fatal_error.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "platform/streams.h"
@@ -59,14 +58,10 @@ void tell(std::string_view line) {
     write_to_standard_error(text);
 }
 
-// A refused report, in the words the dialog's stop box would use.
+// A refused report, in the words of the dialog's stop box: "report severe
+// (47): write to READONLY file, unit 10, file /x/report.txt".
 std::string report_failure_line(const FileFailure& failure) {
-    std::string line = "report ";
-    std::string_view text = fatal_error_text(failure.error_number, file_error_message(failure));
-    text.remove_prefix(run_time_error_prefix.size() + 2);  // "<prefix>: "
-    while (text.ends_with('\n') || text.ends_with('\r')) text.remove_suffix(1);
-    line += text;
-    return line;
+    return "report severe (" + std::to_string(failure.error_number) + "): " + file_error_message(failure);
 }
 
 bool ends_with_tsv(std::string_view name) {
