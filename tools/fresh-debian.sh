@@ -25,7 +25,7 @@ Usage: tools/fresh-debian.sh [options] [REF]
 Runs `make test` as root in a freshly bootstrapped Debian 12 root that has only
 `make`; `make test` installs everything else itself. Needs root, debootstrap
 (installed with apt-get when missing) and about 15 GB free where the root goes.
-It takes a while (about an hour and a quarter on 2 cores). Prints the time of
+It takes a while (about 35 minutes on 2 cores, longer when the machine is busy). Prints the time of
 the `make test` step and of the whole run, keeps the full log, and exits with
 the status of `make test`.
 
@@ -269,6 +269,9 @@ finish() {
   end_processes_in "$root"
   unmount_below "$root"
   rm -f "$result"
+  if [[ $status -eq 130 || $status -eq 143 ]]; then
+    say "interrupted after $(($(date +%s) - script_start)) s"
+  fi
   if [[ $keep -eq 1 ]]; then
     say "the root is kept in $root (enter it with: chroot $root /bin/bash)"
   elif [[ -n $(mounts_below "$root") ]]; then
@@ -333,6 +336,13 @@ clock() { printf '%dh%02dm%02ds' $(($1 / 3600)) $(($1 % 3600 / 60)) $(($1 % 60))
 echo
 if [[ -n $make_status ]]; then
   say "make test: $( [[ $make_status -eq 0 ]] && echo passed || echo "failed (status $make_status)" ), $(clock "$make_seconds")"
+  if [[ $make_status -ne 0 ]]; then
+    # ctest's lists of failed tests and make's own error lines, from the log.
+    awk '/^The following tests FAILED:/ { listing = 1; next }
+         listing && /^[ \t]/ { print "   " $0; next }
+         { listing = 0 }
+         /^make(\[[0-9]+\])?: \*\*\*/ || /^FAILED: / { print "   " $0 }' "$log"
+  fi
 else
   say "make test did not run: the root's set-up failed (status $status)"
 fi

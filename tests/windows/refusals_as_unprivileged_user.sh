@@ -14,12 +14,25 @@ if [[ $(id -u) != 0 ]]; then
 fi
 
 user=65534
-prefix=$build/wineprefix-$user
-mkdir -p "$prefix"
-chown "$user:$user" "$prefix"
+as_user() { setpriv --reuid=$user --regid=$user --clear-groups "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 0755 "$work"
+# The build folder may lie where that user cannot go (a checkout under /root,
+# as on a fresh machine): then the prefix and a copy of the probe live in this
+# run's own folder instead, which costs a new prefix each time.
+if as_user test -x "$build"; then
+  prefix=$build/wineprefix-$user
+else
+  prefix=$work/wineprefix-$user
+fi
+mkdir -p "$prefix"
+chown "$user:$user" "$prefix"
+if ! as_user test -r "$probe"; then
+  cp "$probe" "$work/"
+  probe=$work/$(basename "$probe")
+  chmod 0755 "$probe"
+fi
 mkdir -m 0777 "$work/trace"
 mkdir -m 0755 "$work/locked"
 printf 'kept\r\n' >"$work/rootonly.txt"
@@ -28,8 +41,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # One program run as that user; sets status and message.
 press_as_user() {
-  message=$(cd "$work" && setpriv --reuid=$user --regid=$user --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME="$prefix" WINEPREFIX="$prefix" WINEDEBUG=-all \
+  message=$(cd "$work" && as_user env -i PATH=/usr/bin:/bin HOME="$prefix" WINEPREFIX="$prefix" WINEDEBUG=-all \
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" \
     FORT24="Z:${work//\//\\}\\trace\\fort.24" TOLVANE_PROBE_REPORT="$1" \
     /usr/lib/wine/wine64 "$probe" 2>&1 >/dev/null)
