@@ -14,6 +14,10 @@
 # their own, so that they are gone when the run ends, however it ends; they
 # are also unmounted one by one on the way out.
 set -euo pipefail
+# The whole script is one block, read before any of it runs: a checkout that
+# changes while a run goes on (a pull, a commit) does not change the run. The
+# part inside the mount namespace is started from the same text.
+{
 
 readonly checkout_in_root=/root/tolvane3
 readonly chroot_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
@@ -24,10 +28,10 @@ Usage: tools/fresh-debian.sh [options] [REF]
 
 Runs `make test` as root in a freshly bootstrapped Debian 12 root that has only
 `make`; `make test` installs everything else itself. Needs root, debootstrap
-(installed with apt-get when missing) and about 15 GB free where the root goes.
-It takes a while (about 35 minutes on 2 cores, longer when the machine is busy). Prints the time of
-the `make test` step and of the whole run, keeps the full log, and exits with
-the status of `make test`.
+(installed with apt-get when missing) and about 6 GB free where the root goes.
+It takes a while (about 35 minutes on 2 cores, longer when the machine is
+busy). Prints the time of the `make test` step and of the whole run, keeps the
+full log, and exits with the status of `make test`.
 
   REF                 commit, branch or tag of this checkout to test (default
                       HEAD); committed work only: a clean clone, not the
@@ -160,6 +164,7 @@ fi
 # ---------------------------------------------------------------------------
 # The outer part: options, the root, the clone; the namespace; the summary.
 script=$(realpath "$0")
+script_text=$(<"$script")
 checkout=$(dirname "$(dirname "$script")")
 
 root=
@@ -293,8 +298,8 @@ say "commit $commit ($ref) of $checkout"
 say "root: $root; mirrors: $mirror, $security_mirror"
 say "log: $log"
 available_kb=$(df -Pk "$root" | awk 'NR == 2 { print $4 }')
-if [[ $available_kb -lt $((15 * 1024 * 1024)) ]]; then
-  say "warning: only $((available_kb / 1024 / 1024)) GB free under $root; a run takes about 15 GB"
+if [[ $available_kb -lt $((8 * 1024 * 1024)) ]]; then
+  say "warning: only $((available_kb / 1024 / 1024)) GB free under $root; a run takes about 6 GB"
 fi
 
 if [[ -n $base && -f $base ]]; then
@@ -326,7 +331,8 @@ git_in_checkout clone --quiet --no-hardlinks --no-checkout "$checkout" "$root$ch
 git -C "$root$checkout_in_root" checkout --quiet --detach "$commit"
 
 status=0
-unshare --mount --propagation private -- bash "$script" --in-namespace "$root" "$result" || status=$?
+unshare --mount --propagation private -- bash -c "$script_text" fresh-debian.sh --in-namespace "$root" "$result" \
+  || status=$?
 
 make_status=''
 make_seconds=''
@@ -348,3 +354,4 @@ else
 fi
 say "whole run: $(clock "$whole")"
 exit "$status"
+}
