@@ -29,9 +29,9 @@ Usage: tools/fresh-debian.sh [options] [REF]
 Runs `make test` as root in a freshly bootstrapped Debian 12 root that has only
 `make`; `make test` installs everything else itself. Needs root, debootstrap
 (installed with apt-get when missing) and about 6 GB free where the root goes.
-It takes a while (about 35 minutes on 2 cores, longer when the machine is
-busy). Prints the time of the `make test` step and of the whole run, keeps the
-full log, and exits with the status of `make test`.
+It takes a while (about 20 minutes on 2 otherwise idle cores, twice that when
+the machine is busy). Prints the time of the `make test` step and of the whole
+run, keeps the full log, and exits with the status of `make test`.
 
   REF                 commit, branch or tag of this checkout to test (default
                       HEAD); committed work only: a clean clone, not the
