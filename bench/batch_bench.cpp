@@ -1,38 +1,40 @@
-// The batch program end to end (read the table, screen every row, append the
-// report, write the results table, both to real files) against the floor:
-// the same output bytes written with a plain loop of write calls in 64 KiB
-// blocks from memory. Ours and the floor alternate in one loop; the ratio is
-// the median of the pair ratios. Peak memory is the maximum resident size of
-// the real program run as a child on ten thousand rows and on the larger table.
+// The batch program end to end, as a user runs it (the real executable reads
+// a generated table, screens every row, appends the report and writes the
+// results table, both to real files), against the floor of writing those
+// bytes: `dd bs=64K` copying the program's own output files, which the page
+// cache holds warm, to new files on the same file system. Ours and dd
+// alternate in one loop, which side goes first alternating too; the ratios
+// are the medians of the pair ratios, of wall-clock time and of processor
+// time (user + system of the children, the steadier of the two on a shared
+// machine). Rows per second are of our median wall-clock time; peak memory is
+// the largest resident size of our runs (from the child's rusage), to be the
+// same for ten thousand rows as for a million.
 //
-// The million-row table is generated only with TOLVANE_BATCH_BENCH_MILLION=1
-// (about 1 GB of output per run).
+// Every run writes new files: the outputs of the run before are removed
+// outside the timing, so neither side pays for dropping the last run's pages
+// or for a file system's special handling of files truncated and rewritten.
+//
+// A million rows write about 850 MB per side and run; the folder (under the
+// temporary folder) holds about 2.6 GB while it runs and is removed after.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <map>
 
-#include "batch/batch_run.h"
 #include "bench/median.h"
 
 namespace {
 
 using bench_support::median;
 
-using namespace tolvane;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -58,143 +60,111 @@ void generate_table(const std::string& path, long rows) {
     }
 }
 
-// Wall-clock and processor seconds of one side of a pair. On a shared,
-// loaded machine the processor time is the steadier of the two.
+// What one side of a pair spent: wall-clock seconds from the start of the
+// first child to the end of the last, their processor seconds, and the
+// largest resident size among them.
 struct Spent {
     double wall = 0;
     double cpu = 0;
+    long peak_kib = 0;
 };
 
-double cpu_seconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+double seconds_of(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
 
-struct Stopwatch {
-    Clock::time_point wall = Clock::now();
-    double cpu = cpu_seconds();
-    Spent spent() const {
-        return {std::chrono::duration<double>(Clock::now() - wall).count(), cpu_seconds() - cpu};
+// Runs each command line as a child, one after the other, and waits for it.
+Spent run_children(const std::vector<std::vector<std::string>>& commands) {
+    Spent spent;
+    const auto start = Clock::now();
+    for (const std::vector<std::string>& command : commands) {
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+            std::fprintf(stderr, "%s failed (status %d)\n", argv[0], status);
+        }
+        spent.cpu += seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
+        spent.peak_kib = std::max(spent.peak_kib, usage.ru_maxrss);
     }
+    spent.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    return spent;
+}
+
+struct Files {
+    std::string table, report, results, report_copy, results_copy;
 };
 
-Spent run_ours(const BenchDir& dir, const std::string& input) {
-    fs::remove(dir / "report.txt");
-    BatchOptions options;
-    options.input = input;
-    options.report = dir / "report.txt";
-    options.results = dir / "results.csv";
-    options.quiet = true;
-    const Stopwatch watch;
-    benchmark::DoNotOptimize(run_batch(options));
-    return watch.spent();
+Spent run_ours(const Files& files) {
+    fs::remove(files.report);
+    fs::remove(files.results);
+    return run_children({{TOLVANE_BATCH_PROGRAM, "--quiet", "--report", files.report, "--results",
+                          files.results, files.table}});
 }
 
-struct MappedFile {
-    const char* bytes = nullptr;
-    std::size_t size = 0;
-};
-
-MappedFile map_file(const std::string& path) {
-    const int handle = ::open(path.c_str(), O_RDONLY);
-    struct stat status {};
-    ::fstat(handle, &status);
-    MappedFile file;
-    file.size = static_cast<std::size_t>(status.st_size);
-    file.bytes = static_cast<const char*>(::mmap(nullptr, file.size, PROT_READ, MAP_PRIVATE, handle, 0));
-    ::close(handle);
-    return file;
+// The program's own output files, copied in 64 KiB blocks from the page cache.
+Spent run_dd(const Files& files) {
+    fs::remove(files.report_copy);
+    fs::remove(files.results_copy);
+    return run_children({{"dd", "if=" + files.report, "of=" + files.report_copy, "bs=64K", "status=none"},
+                         {"dd", "if=" + files.results, "of=" + files.results_copy, "bs=64K", "status=none"}});
 }
 
-void write_in_blocks(const std::string& path, const MappedFile& file) {
-    constexpr std::size_t block = 64 * 1024;
-    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    for (std::size_t at = 0; at < file.size; at += block) {
-        benchmark::DoNotOptimize(::write(handle, file.bytes + at, std::min(block, file.size - at)));
-    }
-    ::close(handle);
-}
-
-Spent run_floor(const BenchDir& dir, const MappedFile& report, const MappedFile& results) {
-    const Stopwatch watch;
-    write_in_blocks(dir / "floor_report.txt", report);
-    write_in_blocks(dir / "floor_results.csv", results);
-    return watch.spent();
-}
-
-void BM_BatchEndToEndAgainstBlockWrites(benchmark::State& bench) {
+void BM_BatchEndToEndAgainstDd(benchmark::State& bench) {
     const long rows = bench.range(0);
-    const int pairs = rows >= 1000000 ? 3 : rows >= 100000 ? 7 : 21;
+    const int pairs = rows >= 1000000 ? 5 : rows >= 100000 ? 9 : 21;
     BenchDir dir;
-    const std::string input = dir / "table.csv";
-    generate_table(input, rows);
-    run_ours(dir, input);  // warm the caches and make the bytes the floor writes
-    fs::copy_file(dir / "report.txt", dir / "report_bytes.txt");
-    fs::copy_file(dir / "results.csv", dir / "results_bytes.csv");
-    const MappedFile report = map_file(dir / "report_bytes.txt");
-    const MappedFile results = map_file(dir / "results_bytes.csv");
-    std::vector<double> wall_ratios, cpu_ratios, ours_times, floor_times;
+    const Files files{dir / "table.csv", dir / "report.txt", dir / "results.csv", dir / "dd_report.txt",
+                      dir / "dd_results.csv"};
+    generate_table(files.table, rows);
+    // Warm-up: the table and dd in the page cache, and the bytes dd copies.
+    // Every run of ours writes the same bytes apart from the time lines.
+    run_ours(files);
+    run_dd(files);
+    std::vector<double> wall_ratios, cpu_ratios, ours_wall, dd_wall;
+    long peak_kib = 0;
+    bool ours_first = true;
     for (auto _ : bench) {
-        for (int pair = 0; pair < pairs; ++pair) {
-            const Spent ours = run_ours(dir, input);
-            const Spent floor = run_floor(dir, report, results);
-            ours_times.push_back(ours.wall);
-            floor_times.push_back(floor.wall);
-            wall_ratios.push_back(ours.wall / floor.wall);
-            cpu_ratios.push_back(ours.cpu / std::max(floor.cpu, 1e-6));
+        for (int pair = 0; pair < pairs; ++pair, ours_first = !ours_first) {
+            Spent ours, dd;
+            if (ours_first) {
+                ours = run_ours(files);
+                dd = run_dd(files);
+            } else {
+                dd = run_dd(files);
+                ours = run_ours(files);
+            }
+            wall_ratios.push_back(ours.wall / dd.wall);
+            cpu_ratios.push_back(ours.cpu / std::max(dd.cpu, 1e-6));
+            ours_wall.push_back(ours.wall);
+            dd_wall.push_back(dd.wall);
+            peak_kib = std::max(peak_kib, ours.peak_kib);
         }
     }
     bench.counters["ratio_wall"] = median(wall_ratios);
     bench.counters["ratio_cpu"] = median(cpu_ratios);
-    bench.counters["rows_per_s"] = static_cast<double>(rows) / median(ours_times);
-    bench.counters["ours_s"] = median(ours_times);
-    bench.counters["floor_s"] = median(floor_times);
-    bench.counters["output_MB"] = static_cast<double>(report.size + results.size) / 1e6;
-    ::munmap(const_cast<char*>(report.bytes), report.size);
-    ::munmap(const_cast<char*>(results.bytes), results.size);
+    bench.counters["rows_per_s"] = static_cast<double>(rows) / median(ours_wall);
+    bench.counters["ours_s"] = median(ours_wall);
+    bench.counters["dd_s"] = median(dd_wall);
+    bench.counters["peak_KiB"] = static_cast<double>(peak_kib);
+    bench.counters["output_MB"] =
+        static_cast<double>(fs::file_size(files.report) + fs::file_size(files.results)) / 1e6;
 }
 
-// Peak resident size of the real program, run as a child, in KiB.
-long child_peak_kib(const BenchDir& dir, const std::string& input) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const std::string report = dir / "child_report.txt";
-        const std::string results = dir / "child_results.csv";
-        ::execl(TOLVANE_BATCH_PROGRAM, TOLVANE_BATCH_PROGRAM, "--quiet", "--report", report.c_str(),
-                "--results", results.c_str(), input.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    return usage.ru_maxrss;
-}
-
-void BM_PeakMemoryFlatInRows(benchmark::State& bench) {
-    const long rows = bench.range(0);
-    BenchDir dir;
-    generate_table(dir / "small.csv", 10000);
-    generate_table(dir / "large.csv", rows);
-    long small = 0, large = 0;
-    for (auto _ : bench) {
-        small = child_peak_kib(dir, dir / "small.csv");
-        large = child_peak_kib(dir, dir / "large.csv");
-    }
-    bench.counters["peak_KiB_10k_rows"] = static_cast<double>(small);
-    bench.counters["peak_KiB_large"] = static_cast<double>(large);
-    bench.counters["large_over_10k"] = static_cast<double>(large) / static_cast<double>(small);
-}
-
-long largest_rows() { return std::getenv("TOLVANE_BATCH_BENCH_MILLION") != nullptr ? 1000000 : 100000; }
-
-BENCHMARK(BM_BatchEndToEndAgainstBlockWrites)
+BENCHMARK(BM_BatchEndToEndAgainstDd)
     ->Arg(10000)
-    ->Arg(largest_rows())
+    ->Arg(100000)
+    ->Arg(1000000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeakMemoryFlatInRows)->Arg(largest_rows())->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
