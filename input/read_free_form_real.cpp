@@ -1,9 +1,11 @@
 #include "input/read_free_form_real.h"
 
 #include <cstddef>
+#include <optional>
 
 #include "input/convert_number_token.h"
 #include "input/number_token.h"
+#include "input/plain_decimal.h"
 
 namespace tolvane {
 
@@ -72,9 +74,8 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
     return ReadStatus::ok;
 }
 
-}  // namespace
-
-ReadStatus read_free_form_real(const FieldText& field, float& target) {
+// Every field the shortcut does not take, read in full.
+[[gnu::noinline]] ReadStatus read_any_value(const FieldText& field, float& target) {
     // One value is read per pass. A repeat count or an opening parenthesis
     // moves on to the value after it, so a pass always starts further right
     // than the one before and any chain of counts ends at the field's end.
@@ -125,6 +126,23 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
         if (!in_pair || conversion.status != ReadStatus::ok) return conversion.status;
         return check_pair_closing(field, token.end);
     }
+}
+
+}  // namespace
+
+// A plain number with nothing but blanks before it takes the shortcut, kept
+// apart from the full reading so that it stays small; anything it does not
+// take is read from the start again in full, with the same result as without
+// the shortcut.
+ReadStatus read_free_form_real(const FieldText& field, float& target) {
+    const std::size_t pos = skip(field, 0, is_skipped_before_value);
+    if (pos < field_end) {
+        if (const std::optional<float> plain = read_plain_decimal(field, pos)) {
+            target = *plain;
+            return ReadStatus::ok;
+        }
+    }
+    return read_any_value(field, target);
 }
 
 }  // namespace tolvane

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "input/field_text.h"
+#include "input/convert_number_token.h"
 #include "input/number_token.h"
+#include "input/plain_decimal.h"
 #include "input/read_free_form_real.h"
 #include "tests/input/reference_number_token.h"
 
@@ -75,6 +78,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(status == tolvane::ReadStatus::ok && std::bit_cast<std::uint32_t>(first) == 0u);
         }
         if (c == ')') require(status == tolvane::ReadStatus::syntax_error && !stored);
+    }
+
+    // The shortcut for plain numbers, where it gives a value, gives the full
+    // reading's: the reader's own status and stored value.
+    if (start != std::string_view::npos) {
+        if (const std::optional<float> plain = tolvane::read_plain_decimal(*field, start)) {
+            require(status == tolvane::ReadStatus::ok && stored);
+            const tolvane::NumberToken token = tolvane::scan_number_token(*field, start);
+            require(token.well_formed && !token.ends_in_asterisk);
+            const tolvane::NumberConversion full = tolvane::convert_number_token(token, *field);
+            require(full.status == tolvane::ReadStatus::ok);
+            require(std::bit_cast<std::uint32_t>(full.value) == std::bit_cast<std::uint32_t>(*plain));
+            require(std::bit_cast<std::uint32_t>(first) == std::bit_cast<std::uint32_t>(*plain));
+        }
     }
 
     // The scanner's description of every token must agree with a plain
