@@ -85,19 +85,26 @@ int bit_length(u128 x) {
     return 64 - std::countl_zero(static_cast<std::uint64_t>(x));
 }
 
+// below_half, half or above_half as the remainder is below, at or above the
+// half: counted, not branched on, since it falls either way at random.
+static_assert(static_cast<int>(Discarded::below_half) + 1 == static_cast<int>(Discarded::half) &&
+              static_cast<int>(Discarded::half) + 1 == static_cast<int>(Discarded::above_half));
+template <class Unsigned>
+Discarded compare_with_half(Unsigned remainder, Unsigned half) {
+    const int order = (remainder > half ? 1 : 0) - (remainder < half ? 1 : 0);
+    return static_cast<Discarded>(static_cast<int>(Discarded::half) + order);
+}
+
 Discarded classify(u128 remainder, u128 divisor) {
     if (remainder == 0) return Discarded::zero;
-    const u128 other = divisor - remainder;
-    if (remainder < other) return Discarded::below_half;
-    return remainder == other ? Discarded::half : Discarded::above_half;
+    return compare_with_half(remainder, divisor - remainder);
 }
 
 // The same for a divisor of 2^k, k >= 1, given its half.
 template <class Unsigned>
 Discarded classify_against_half(Unsigned remainder, Unsigned half) {
     if (remainder == 0) return Discarded::zero;
-    if (remainder < half) return Discarded::below_half;
-    return remainder == half ? Discarded::half : Discarded::above_half;
+    return compare_with_half(remainder, half);
 }
 
 bool fits_u64(u128 x) { return (x >> 64) == 0; }

@@ -6,8 +6,8 @@
 
 namespace tolvane {
 
-// Copies n characters. Fields are short, so up to 16 go as two overlapping
-// fixed-size copies, which compile to plain moves instead of a library call.
+// Copies n characters. Fields are short, so from 2 up to 16 go as two
+// overlapping fixed-size copies, which compile to plain moves instead of a library call.
 inline void copy_short(char* out, const char* in, int n) {
     const auto size = static_cast<std::size_t>(n);
     if (n >= 8 && n <= 16) {
@@ -22,9 +22,15 @@ inline void copy_short(char* out, const char* in, int n) {
         std::memcpy(&tail, in + size - 4, 4);
         std::memcpy(out, &head, 4);
         std::memcpy(out + size - 4, &tail, 4);
-    } else if (n < 4) {
-        for (int i = 0; i < n; ++i) out[i] = in[i];
-    } else {
+    } else if (n >= 2 && n < 4) {
+        std::uint16_t head, tail;
+        std::memcpy(&head, in, 2);
+        std::memcpy(&tail, in + size - 2, 2);
+        std::memcpy(out, &head, 2);
+        std::memcpy(out + size - 2, &tail, 2);
+    } else if (n == 1) {
+        out[0] = in[0];
+    } else if (n > 16) {
         std::memcpy(out, in, size);
     }
 }
@@ -51,7 +57,11 @@ inline char* begin_right_justified(int length, int width, char* out) {
         fill_asterisks(out, width);
         return nullptr;
     }
-    fill_blanks(out, width - length);
+    // A field of up to 16 characters is blanked whole and the text written
+    // over its end: the size of the copy is then the same for every value in
+    // one descriptor, where the number of leading blanks varies with the
+    // sign and would make the copy's branch unpredictable.
+    fill_blanks(out, width <= 16 ? width : width - length);
     return out + (width - length);
 }
 

@@ -27,8 +27,7 @@ void place_scientific(const char* digits, int decimals, int exponent, bool minus
     const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
     p[0] = 'E';
     p[1] = exponent < 0 ? '-' : '+';
-    p[2] = static_cast<char>('0' + magnitude / 10);
-    p[3] = static_cast<char>('0' + magnitude % 10);
+    std::memcpy(p + 2, digit_pairs + 2 * magnitude, 2);
 }
 
 }  // namespace
