@@ -6,28 +6,27 @@
 
 namespace tolvane {
 
+// Copies `size` characters, from sizeof(Word) up to twice as many, as two
+// fixed-size moves that overlap in the middle.
+template <class Word>
+inline void copy_as_two_words(char* out, const char* in, std::size_t size) {
+    Word head, tail;
+    std::memcpy(&head, in, sizeof head);
+    std::memcpy(&tail, in + size - sizeof tail, sizeof tail);
+    std::memcpy(out, &head, sizeof head);
+    std::memcpy(out + size - sizeof tail, &tail, sizeof tail);
+}
+
 // Copies n characters. Fields are short, so from 2 up to 16 go as two
-// overlapping fixed-size copies, which compile to plain moves instead of a library call.
+// overlapping fixed-size moves instead of a library call.
 inline void copy_short(char* out, const char* in, int n) {
     const auto size = static_cast<std::size_t>(n);
     if (n >= 8 && n <= 16) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, in, 8);
-        std::memcpy(&tail, in + size - 8, 8);
-        std::memcpy(out, &head, 8);
-        std::memcpy(out + size - 8, &tail, 8);
+        copy_as_two_words<std::uint64_t>(out, in, size);
     } else if (n >= 4 && n < 8) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, in, 4);
-        std::memcpy(&tail, in + size - 4, 4);
-        std::memcpy(out, &head, 4);
-        std::memcpy(out + size - 4, &tail, 4);
+        copy_as_two_words<std::uint32_t>(out, in, size);
     } else if (n >= 2 && n < 4) {
-        std::uint16_t head, tail;
-        std::memcpy(&head, in, 2);
-        std::memcpy(&tail, in + size - 2, 2);
-        std::memcpy(out, &head, 2);
-        std::memcpy(out + size - 2, &tail, 2);
+        copy_as_two_words<std::uint16_t>(out, in, size);
     } else if (n == 1) {
         out[0] = in[0];
     } else if (n > 16) {
