@@ -119,6 +119,12 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
             pos = token.end + 1;
             if (pos == field_end || field[pos] == ' ' || field[pos] == '\t') return ReadStatus::ok;
             in_pair = false;  // the repeated value is read on its own, rest of a pair unexamined
+            // A plain number right after the count takes the shortcut too;
+            // anything else, blanks included, goes round the loop.
+            if (const std::optional<float> plain = read_plain_decimal(field, pos)) {
+                target = *plain;
+                return ReadStatus::ok;
+            }
             continue;
         }
         const NumberConversion conversion = convert_number_token(token, field);
