@@ -74,12 +74,12 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
     return ReadStatus::ok;
 }
 
-// Every field the shortcut does not take, read in full.
-[[gnu::noinline]] ReadStatus read_any_value(const FieldText& field, float& target) {
+// Every field the shortcut does not take, read in full from `pos`, where
+// only blanks stand before.
+[[gnu::noinline]] ReadStatus read_any_value(const FieldText& field, std::size_t pos, float& target) {
     // One value is read per pass. A repeat count or an opening parenthesis
     // moves on to the value after it, so a pass always starts further right
     // than the one before and any chain of counts ends at the field's end.
-    std::size_t pos = 0;
     bool in_pair = false;  // the value is the first number of a parenthesised pair
     for (;;) {
         pos = skip(field, pos, is_skipped_before_value);
@@ -138,7 +138,7 @@ ReadStatus check_pair_closing(const FieldText& field, std::size_t pos) {
 
 // A plain number with nothing but blanks before it takes the shortcut, kept
 // apart from the full reading so that it stays small; anything it does not
-// take is read from the start again in full, with the same result as without
+// take is read in full from the same place, with the same result as without
 // the shortcut.
 ReadStatus read_free_form_real(const FieldText& field, float& target) {
     const std::size_t pos = skip(field, 0, is_skipped_before_value);
@@ -148,7 +148,7 @@ ReadStatus read_free_form_real(const FieldText& field, float& target) {
             return ReadStatus::ok;
         }
     }
-    return read_any_value(field, target);
+    return read_any_value(field, pos, target);
 }
 
 }  // namespace tolvane
