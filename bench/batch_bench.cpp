@@ -14,8 +14,8 @@
 // outside the timing, so neither side pays for dropping the last run's pages
 // or for a file system's special handling of files truncated and rewritten.
 //
-// A million rows write about 850 MB per side and run; the folder (under the
-// temporary folder) holds about 2.6 GB while it runs and is removed after.
+// A million rows write about 840 MB per side and run; the folder (under the
+// temporary folder) holds about 1.8 GB while it runs and is removed after.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
