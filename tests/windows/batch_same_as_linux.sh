@@ -15,6 +15,7 @@ linux_batch=$4
 example=$(realpath "$5")
 [[ -x $linux_batch ]] || { echo "FAIL: no Linux batch program at $linux_batch (build the native build's tolvane3-batch)"; exit 1; }
 linux_batch=$(realpath "$linux_batch")
+source "$(dirname "$0")/worked_example.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -78,7 +79,7 @@ compare_case() {
       || fail "$name: the reports differ"
     [[ $(grep -ac '^ time is ' "$w/report.txt") == $(grep -ac '^ time is ' "$l/report.txt") ]] \
       || fail "$name: the reports have different numbers of time lines"
-    grep -aq $'^ time is [ 0-9][0-9]/[ 0-9][0-9]/[0-9]\\{4\\}  [ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9]\r$' "$w/report.txt" \
+    grep -aq "$worked_example_time_line" "$w/report.txt" \
       || fail "$name: no time line of the expected form on Windows"
   fi
   echo "PASS: $name (exit status $(cat "$l/status.txt"))"

@@ -21,7 +21,7 @@ source "$(dirname "$0")/worked_example.sh"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # --- The tables -------------------------------------------------------------
-table() { msiinfo export "$installer" "$1" | tail -n +4; }  # rows only, tab-separated
+table() { msiinfo export "$installer" "$1" | tr -d '\r' | tail -n +4; }  # rows only, tab-separated
 tables=$(msiinfo tables "$installer") || fail "msiinfo cannot read the installer"
 for name in File Component Directory Shortcut Icon Upgrade Property; do
   grep -qx "$name" <<<"$tables" || fail "the installer has no $name table"
@@ -34,7 +34,7 @@ grep -qP '^INSTALLDIR\tProgramFiles64Folder\ttolvane$' <<<"$(table Directory)" \
   || fail "not installed into Program Files\\tolvane: $(table Directory)"
 # Shortcut: Shortcut, Directory_, Name, Component_, Target, Arguments,
 # Description, Hotkey, Icon_, IconIndex, ShowCmd, WkDir.
-IFS=$'\t' read -r -a shortcut <<<"$(table Shortcut)"
+IFS='|' read -r -a shortcut <<<"$(table Shortcut | tr '\t' '|')"  # tabs would merge empty fields
 [[ ${shortcut[1]} == ProgramMenuFolder && ${shortcut[2]} == "tolvane 2.3" && ${shortcut[4]} == "[#tolvane3.exe]" \
   && ${shortcut[8]} == tolvane3.ico && ${shortcut[11]} == PersonalFolder ]] \
   || fail "the Shortcut table: $(table Shortcut)"
@@ -44,6 +44,8 @@ property() { table Property | awk -F'\t' -v name="$1" '$1 == name { print $2 }';
 upgrade_code=$(property UpgradeCode)
 [[ $upgrade_code == "{4F3B6C1E-2A7D-4C58-9E61-0B7A5D2C9E13}" ]] || fail "the upgrade code is $upgrade_code"
 grep -q "^$upgrade_code"$'\t' <<<"$(table Upgrade)" || fail "no Upgrade row for the upgrade code: $(table Upgrade)"
+grep -q '^RemoveExistingProducts'$'\t' <<<"$(table InstallExecuteSequence)" \
+  || fail "an older version would not be removed: $(table InstallExecuteSequence)"
 msiinfo suminfo "$installer" | grep -q '^Template: x64;1033$' || fail "not a 64-bit installer: $(msiinfo suminfo "$installer")"
 echo "PASS: the installer's tables (files, Program Files\\tolvane, the shortcut, the uninstall entry's icon and version, the upgrade code)"
 
