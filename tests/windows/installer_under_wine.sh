@@ -111,6 +111,7 @@ for flag_name in 4:name 8:relative 16:working 32:arguments 64:icon; do
   text=
   for ((i = 0; i < count; i++)); do
     ((flags & 0x80)) && c=$(u16 $((at + 2 + 2 * i))) || c=${lnk_bytes[at + 2 + i]}
+    ((c != 0)) || continue  # a terminating NUL counted in
     text+=$(printf "\\x$(printf %x "$c")")
   done
   texts[${flag_name#*:}]=$text
@@ -118,7 +119,7 @@ for flag_name in 4:name 8:relative 16:working 32:arguments 64:icon; do
 done
 [[ ${target,,} == 'c:\program files\tolvane\tolvane3.exe' ]] || fail "the shortcut's target is \"$target\""
 working=${texts[working]:-}
-[[ $working =~ ^[Cc]:\\users\\[^\\]+\\Documents$ ]] || fail "the shortcut's working folder is \"$working\""
+[[ $working =~ ^[Cc]:\\users\\[^\\]+\\Documents\\?$ ]] || fail "the shortcut's working folder is \"$working\""
 documents=$(unix_path "$working")
 [[ -d $documents ]] || fail "the working folder $working does not exist"
 shortcut_icon=$(unix_path "${texts[icon]:-none}")
@@ -155,13 +156,21 @@ echo "PASS: started from the shortcut, the worked example's report and fort.24 l
 
 # The window's icon, as the window manager gets it: a 32 by 32 image among
 # the sizes, with the pixels of the icon's image.
-xprop -id "$window" _NET_WM_ICON >"$work/window_icon.txt" 2>&1
-window_icon_32=$(tr -d ',\n' <"$work/window_icon.txt" | grep -o 'Icon (32 x 32):[^I]*' | head -n 1 | tr -s ' \t' ' ' | cut -d: -f2)
+# Printed as numbers: width, height and the ARGB pixels of each image in turn.
+xprop -id "$window" -notype -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON >"$work/window_icon.txt" 2>&1
+window_icon_32=$(sed 's/^[^=]*=//' "$work/window_icon.txt" | tr -d ' \n' | tr ',' '\n' | awk '
+  { value[NR] = $1 }
+  END {
+    for (at = 1; at + 1 <= NR; at += 2 + value[at] * value[at + 1]) {
+      if (value[at] != 32 || value[at + 1] != 32) continue
+      for (i = at + 2; i < at + 2 + 1024; i++) printf "%.0f\n", value[i]
+      exit
+    }
+  }')
 [[ -n $window_icon_32 ]] || fail "the window carries no 32 by 32 icon: $(head -c 300 "$work/window_icon.txt")"
 expected_icon_32=$(convert "ico:$icon" -depth 8 rgba:- | od -An -v -tu1 | tr -s ' \n' '  ' \
-  | awk '{ for (i = 1; i + 3 <= NF; i += 4) printf " 0x%02x%02x%02x%02x", $(i + 3), $i, $(i + 1), $(i + 2) }')
-[[ $(tr -s ' ' <<<"$window_icon_32" | sed 's/^ *//; s/ *$//') == $(sed 's/^ *//' <<<"$expected_icon_32") ]] \
-  || fail "the window's 32 by 32 icon is not the program's icon"
+  | awk '{ for (i = 1; i + 3 <= NF; i += 4) printf "%.0f\n", (($(i + 3) * 256 + $i) * 256 + $(i + 1)) * 256 + $(i + 2) }')
+[[ $window_icon_32 == "$expected_icon_32" ]] || fail "the window's 32 by 32 icon is not the program's icon"
 echo "PASS: the window carries the program's icon"
 
 xdotool windowactivate --sync "$window" 2>/dev/null; sleep 0.3
