@@ -21,8 +21,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The generated table: every combination of a few values of each column, and
-# rows that the reader rejects.
+# The generated table: every combination of a few values of each column
+# (all accepted), then with rows that the reader rejects.
 {
   echo 'chemical,rate,applications,koc,half_life,note'
   n=0
@@ -36,12 +36,15 @@ fail() { echo "FAIL: $*"; exit 1; }
       done
     done
   done
+} >"$work/generated.csv"
+{
+  cat "$work/generated.csv"
   echo 'no numbers,x,y,z,w,'
   echo 'zero half-life,1,1,100,0,'
   echo 'negative half-life,1,1,100,-3,'
   echo 'T first,T,1,100,30,'
   echo ',1,2,3,4,an empty name'
-} >"$work/generated.csv"
+} >"$work/generated-with-rejections.csv"
 
 # Runs one program in its own folder on a copy of the table; the folder's
 # files and the exit status, standard output and standard error are kept.
@@ -86,10 +89,13 @@ compare_case() {
 }
 
 compare_case example "$example" -q --report report.txt --results results.csv table.csv
-[[ $(cat "$work/linux-example/status.txt") == 0 ]] || fail "the example table was not screened whole on Linux"
 compare_case generated "$work/generated.csv" -q --report report.txt --results results.csv table.csv
-[[ $(cat "$work/linux-generated/status.txt") == 1 ]] || fail "the generated table's rejected rows did not give status 1"
+[[ $(cat "$work/linux-generated/status.txt") == 0 ]] || fail "the generated table was not screened whole"
 [[ $(wc -l <"$work/linux-generated/results.csv") -gt 1000 ]] || fail "the generated table gave too few results"
+[[ $(grep -ac '^ chemical:compound' "$work/linux-generated/report.txt") -gt 1000 ]] \
+  || fail "the generated table gave too few run blocks"
+compare_case generated-with-rejections "$work/generated-with-rejections.csv" -q --report report.txt --results results.csv table.csv
+[[ $(cat "$work/linux-generated-with-rejections/status.txt") == 1 ]] || fail "rejected rows did not give status 1"
 compare_case results-on-standard-output "$example" -q table.csv
 compare_case unknown-option "$example" -q --no-such-option table.csv
 compare_case missing-table "$example" -q --report report.txt missing.csv
