@@ -4,7 +4,8 @@
 # Koc on both sides of 9995, half-lives on both sides of 6 and 1500, names
 # with accents, quotes and commas, free-form numbers) give the same report
 # (its time lines aside: both read the wall clock), the same results table
-# to a file and to standard output, and the same exit status; so do a usage
+# to a file and to standard output, under the same names (accented ones
+# too), and the same exit status; so do a usage
 # error, a missing table and a report in a missing folder.
 # Usage: batch_same_as_linux.sh <wine_session.sh> <prefix> <tolvane3-batch.exe> <Linux tolvane3-batch> <examples/chemicals.csv>
 set -uo pipefail
@@ -72,19 +73,20 @@ compare_case() {
   [[ $(cat "$w/status.txt") == $(cat "$l/status.txt") ]] \
     || fail "$name: exit status $(cat "$w/status.txt") on Windows, $(cat "$l/status.txt") on Linux: $(cat "$w/stderr.txt")"
   cmp -s "$w/stdout.bin" "$l/stdout.bin" || fail "$name: standard output differs"
-  for file in results.csv; do
-    [[ -e $l/$file ]] || continue
-    cmp -s "$w/$file" "$l/$file" || fail "$name: $file differs: $(cmp "$w/$file" "$l/$file")"
+  # The same files under the same names, with the same bytes (a report's
+  # time lines aside).
+  [[ $(ls "$w") == $(ls "$l") ]] || fail "$name: files on Windows: $(ls "$w"); on Linux: $(ls "$l")"
+  local file
+  for file in "$l"/*; do
+    file=${file##*/}
+    case $file in stdout.bin | stderr.txt | status.txt | table.csv) continue ;; esac
+    cmp -s <(without_time_lines "$w/$file") <(without_time_lines "$l/$file") || fail "$name: $file differs"
+    [[ $(grep -ac '^ time is ' "$w/$file") == $(grep -ac '^ time is ' "$l/$file") ]] \
+      || fail "$name: $file has different numbers of time lines"
+    if grep -aq '^ time is ' "$l/$file"; then
+      grep -aq "$worked_example_time_line" "$w/$file" || fail "$name: no time line of the expected form in $file"
+    fi
   done
-  if [[ -e $l/report.txt ]]; then
-    [[ -e $w/report.txt ]] || fail "$name: no report on Windows"
-    cmp -s <(without_time_lines "$w/report.txt") <(without_time_lines "$l/report.txt") \
-      || fail "$name: the reports differ"
-    [[ $(grep -ac '^ time is ' "$w/report.txt") == $(grep -ac '^ time is ' "$l/report.txt") ]] \
-      || fail "$name: the reports have different numbers of time lines"
-    grep -aq "$worked_example_time_line" "$w/report.txt" \
-      || fail "$name: no time line of the expected form on Windows"
-  fi
   echo "PASS: $name (exit status $(cat "$l/status.txt"))"
 }
 
@@ -97,6 +99,8 @@ compare_case generated "$work/generated.csv" -q --report report.txt --results re
 compare_case generated-with-rejections "$work/generated-with-rejections.csv" -q --report report.txt --results results.csv table.csv
 [[ $(cat "$work/linux-generated-with-rejections/status.txt") == 1 ]] || fail "rejected rows did not give status 1"
 compare_case results-on-standard-output "$example" -q table.csv
+# Names in the ANSI code page on Windows, UTF-8 on Linux: the same files.
+compare_case accented-names "$example" -q --report rapport-été.txt --results résultats.csv table.csv
 compare_case unknown-option "$example" -q --no-such-option table.csv
 compare_case missing-table "$example" -q --report report.txt missing.csv
 compare_case report-in-missing-folder "$example" -q --report missing/report.txt table.csv
