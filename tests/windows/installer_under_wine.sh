@@ -133,15 +133,7 @@ window=$(timeout 90 xdotool search --sync --onlyvisible --name '^Tolvane 2\.3$' 
 [[ -n $window ]] || fail "the dialog did not appear: $(cat "$work/program.log")"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.3
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.2; }
-type_text() { xdotool type --clearmodifiers --delay 60 "$1"; sleep 0.2; }
-keys Tab Tab
-type_text "compound A"
-keys Tab; type_text "1.5"
-keys Tab; type_text "2"
-keys Tab; type_text "250"
-keys Tab; type_text "45.5"
-keys Tab space   # "run"
+type_worked_example
 report=$documents/tolvane_output.txt
 for _ in $(seq 100); do [[ -s $report ]] && break; sleep 0.05; done
 sleep 0.3

@@ -49,8 +49,6 @@ program_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tolvane 2\.3$' | head -n 1)
 [[ -n $window ]] || fail "the dialog did not appear: $(cat "$work/program.log")"
 activate() { xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"; sleep 0.3; }
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.2; }
-type_text() { xdotool type --clearmodifiers --delay 60 "$1"; sleep 0.2; }
 # Another visible window of the program than the dialog, once it is there.
 other_window() {
   for _ in $(seq 300); do
@@ -63,15 +61,7 @@ other_window() {
 }
 activate
 
-# The focus starts on "output file"; Tab passes the output-file field (which
-# keeps "tolvane_output.txt") and reaches the chemical name.
-keys Tab Tab
-type_text "compound A"
-keys Tab; type_text "1.5"
-keys Tab; type_text "2"
-keys Tab; type_text "250"
-keys Tab; type_text "45.5"
-keys Tab space   # "run"
+type_worked_example
 
 report="$work/run/tolvane_output.txt"
 for _ in $(seq 100); do [[ -s $report ]] && break; sleep 0.05; done

@@ -1,5 +1,22 @@
-# Sourced by the Windows dialog tests: the worked example typed through the
-# dialog's tab order, and the report it gives.
+# Sourced by the Windows tests: the worked example typed through the dialog's
+# tab order, and the report and run trace it gives.
+
+# Keys and texts for the focused window, with the pauses that Wine needs.
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.2; }
+type_text() { xdotool type --clearmodifiers --delay 60 "$1"; sleep 0.2; }
+
+# With the focus on "output file", where it starts: Tab passes the
+# output-file field (which keeps "tolvane_output.txt") and reaches the
+# chemical name; the five values, then Space on "run".
+type_worked_example() {
+  keys Tab Tab
+  type_text "compound A"
+  keys Tab; type_text "1.5"
+  keys Tab; type_text "2"
+  keys Tab; type_text "250"
+  keys Tab; type_text "45.5"
+  keys Tab space
+}
 
 # The report's bytes without its time line, as od -An -tx1 shows them.
 worked_example_report_without_time_line() {
