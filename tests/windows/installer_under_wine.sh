@@ -88,7 +88,11 @@ echo "PASS: msiexec /i installs both programs, the read-me and the licence into 
 
 # The shortcut, read as Windows reads it (the shell link binary format).
 lnk=$(find "$drive_c" -name 'tolvane 2.3.lnk' | head -n 1)
-[[ -n $lnk && $lnk == */"Start Menu"/Programs/* ]] || fail "no shortcut \"tolvane 2.3\" in a Start menu: ${lnk:-none}"
+# Wine's installer puts it into the installing user's Start menu even with
+# ALLUSERS set; Windows Installer puts it into that of all users (the
+# tables above: ALLUSERS 1, the shortcut in ProgramMenuFolder).
+[[ -n $lnk && $lnk == */"Start Menu"/Programs/"tolvane 2.3.lnk" ]] \
+  || fail "no shortcut \"tolvane 2.3\" in a Start menu: ${lnk:-none}"
 read -r -a lnk_bytes <<<"$(od -An -v -tu1 "$lnk" | tr -s ' \n' '  ')"
 u16() { echo $((lnk_bytes[$1] + 256 * lnk_bytes[$1 + 1])); }
 u32() { echo $(($(u16 "$1") + 65536 * $(u16 $(($1 + 2))))); }
