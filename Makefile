@@ -1,5 +1,5 @@
 # The two front doors: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows bench-windows windows-package exhaustive bench install uninstall package clean
+.PHONY: deps build run test test-main test-asan test-fuzz windows test-windows bench-windows windows-package windows-installer exhaustive bench install uninstall package clean
 
 CMAKE_FLAGS ?= -G Ninja
 CTEST_FLAGS ?= --output-on-failure -j2
@@ -49,12 +49,20 @@ bench-windows: windows
 	cmake --build build-windows --target windows_benchmarks
 	bench/windows/run_benchmarks.sh build-windows
 
-# tolvane3-<version>-win64.zip in build-windows/: the .exe and a short read-me.
+# tolvane3-<version>-win64.zip in build-windows/: a folder of that name with
+# both programs, the read-me for Windows users and the licence.
 windows-package: windows
 	cd build-windows && cpack --config CPackConfig.cmake
 
-# The core suites and the Windows file layer under Wine.
+# tolvane3-<version>-win64.msi in build-windows/: the installer of the same files.
+windows-installer: windows
+	cmake --build build-windows --target windows-installer
+
+# The core suites and the Windows file layer under Wine; the Windows batch
+# program is compared with the native build's.
 test-windows: windows
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build --target tolvane3-batch
 	ctest --test-dir build-windows $(CTEST_FLAGS)
 
 # Every 32-bit pattern through every float descriptor, against the exact reference (long);

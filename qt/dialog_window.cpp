@@ -55,7 +55,7 @@ Qt::WindowFlags window_flags_for(const DialogTemplate& dialog_template) {
 DialogWindow::DialogWindow(const DialogTemplate& dialog_template, DialogRecord& record)
     : QDialog(nullptr, window_flags_for(dialog_template)), template_(&dialog_template), record_(&record) {
     setWindowTitle(qstring_from_cp1252(dialog_template.caption));
-    setWindowIcon(program_icon());
+    setWindowIcon(window_icon());
     setFont(dialog_font(dialog_template.font_name, dialog_template.font_point_size));
     base_units_ = base_units_of(font());
     // The template's position is the window's, from the screen's top-left

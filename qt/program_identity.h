@@ -38,6 +38,11 @@ inline constexpr std::string_view desktop_entry_id = "org.tolvane.tolvane3";
 // The icon "TOLVANE3": one 32 by 32 image in 16 colours.
 QIcon program_icon();
 
+// The icon of the program's windows: the image of "TOLVANE3" first, then the
+// other sizes of the installed icon (org.tolvane.tolvane3 in the icon theme)
+// where the program is installed.
+QIcon window_icon();
+
 // Gives the running application the program's name, version and icon.
 void apply_program_identity();
 

@@ -197,6 +197,20 @@ INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM w, LPARAM l)
     }
 }
 
+// The program's icon group "TOLVANE3" on the window, for the title bar (the
+// small size) and the task bar and Alt+Tab (the large one). The dialog class
+// has no icon of its own. Shared icons of the module: never destroyed.
+void show_program_icon(HWND window) {
+    const HINSTANCE module = ::GetModuleHandleA(nullptr);
+    const auto icon_of_size = [&](int metric_x, int metric_y) {
+        return reinterpret_cast<LPARAM>(::LoadImageA(module, "TOLVANE3", IMAGE_ICON,
+                                                     ::GetSystemMetrics(metric_x),
+                                                     ::GetSystemMetrics(metric_y), LR_SHARED));
+    };
+    ::SendMessageA(window, WM_SETICON, ICON_BIG, icon_of_size(SM_CXICON, SM_CYICON));
+    ::SendMessageA(window, WM_SETICON, ICON_SMALL, icon_of_size(SM_CXSMICON, SM_CYSMICON));
+}
+
 }  // namespace
 
 bool dialog_load(int template_id, DialogRecord& record) {
@@ -221,6 +235,7 @@ bool dialog_show_modeless(DialogRecord& record, int show_command) {
     if (window == nullptr) return false;
     record.view = std::make_unique<Win32DialogView>(window);
     program_dialog = window;
+    show_program_icon(window);
     dialog_notify(record, CallbackKind::created);
     ::ShowWindow(window, show_command);
     return true;

@@ -1,6 +1,8 @@
 #include "qt/program_identity.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,6 +20,8 @@
 #include <QList>
 #include <QRgb>
 #include <QSize>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QString>
 
 namespace tolvane {
@@ -47,6 +51,57 @@ TEST(ProgramIdentity, TheIconIsOne32By32ImageInSixteenColoursLikeTheDesktopIcon)
             ASSERT_EQ(image.pixel(x, y), desktop_icon.pixel(x, y)) << x << "," << y;
         }
     }
+}
+
+// An icon theme holding the installed icon at 48 by 48, as the program's
+// installation puts it, for the length of one test.
+class InstalledIconTheme {
+public:
+    InstalledIconTheme() : search_paths_(QIcon::themeSearchPaths()), theme_name_(QIcon::themeName()) {
+        QDir(folder_.path()).mkpath("hicolor/48x48/apps");
+        QFile index(folder_.filePath("hicolor/index.theme"));
+        index.open(QIODevice::WriteOnly);
+        index.write(
+            "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+            "[48x48/apps]\nSize=48\nType=Fixed\n");
+        index.close();
+        image_ = QImage(48, 48, QImage::Format_ARGB32);
+        image_.fill(QColor(10, 120, 200));
+        image_.save(folder_.filePath("hicolor/48x48/apps/org.tolvane.tolvane3.png"));
+        QIcon::setThemeSearchPaths({folder_.path()});
+        QIcon::setThemeName("hicolor");
+    }
+    ~InstalledIconTheme() {
+        QIcon::setThemeSearchPaths(search_paths_);
+        QIcon::setThemeName(theme_name_);
+    }
+    const QImage& image() const { return image_; }
+
+private:
+    QTemporaryDir folder_;
+    QStringList search_paths_;
+    QString theme_name_;
+    QImage image_;
+};
+
+QImage rgb32(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(ProgramIdentity, TheWindowIconAddsTheInstalledIconsSizesBehindItsOwnImage) {
+    const InstalledIconTheme theme;
+    const QIcon icon = window_icon();
+    ASSERT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(48, 48)}));
+    EXPECT_EQ(rgb32(icon.pixmap(32, 32)), rgb32(program_icon().pixmap(32, 32)));
+    EXPECT_EQ(rgb32(icon.pixmap(48, 48)), theme.image().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(ProgramIdentity, WithoutAnInstalledIconTheWindowIconIsItsOwnImage) {
+    QTemporaryDir empty;
+    const QStringList search_paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({empty.path()});
+    const QIcon icon = window_icon();
+    QIcon::setThemeSearchPaths(search_paths);
+    ASSERT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(rgb32(icon.pixmap(32, 32)), rgb32(program_icon().pixmap(32, 32)));
 }
 
 TEST(ProgramIdentity, TheDesktopEntryStatesTheSameFacts) {

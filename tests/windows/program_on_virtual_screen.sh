@@ -16,6 +16,7 @@ prefix=$2
 program=$(realpath "$3")
 artifacts=$4
 mkdir -p "$artifacts"
+source "$(dirname "$0")/worked_example.sh"
 
 DISPLAY=:$(tr -dc '0-9' <"$prefix.session/display" 2>/dev/null)
 [[ $DISPLAY != : ]] || { echo "FAIL: the Wine session has no screen"; exit 1; }
@@ -48,8 +49,6 @@ program_pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Tolvane 2\.3$' | head -n 1)
 [[ -n $window ]] || fail "the dialog did not appear: $(cat "$work/program.log")"
 activate() { xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"; sleep 0.3; }
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.2; }
-type_text() { xdotool type --clearmodifiers --delay 60 "$1"; sleep 0.2; }
 # Another visible window of the program than the dialog, once it is there.
 other_window() {
   for _ in $(seq 300); do
@@ -62,45 +61,18 @@ other_window() {
 }
 activate
 
-# The focus starts on "output file"; Tab passes the output-file field (which
-# keeps "tolvane_output.txt") and reaches the chemical name.
-keys Tab Tab
-type_text "compound A"
-keys Tab; type_text "1.5"
-keys Tab; type_text "2"
-keys Tab; type_text "250"
-keys Tab; type_text "45.5"
-keys Tab space   # "run"
+type_worked_example
 
 report="$work/run/tolvane_output.txt"
 for _ in $(seq 100); do [[ -s $report ]] && break; sleep 0.05; done
 sleep 0.3
-expected=$(printf '%s\r\n' \
-  "                           TOLVANE" \
-  "                          VERSION 2.3" \
-  "            TREMALDI" \
-  "                 VOSKARIN" \
-  "             MERELDAN" \
-  "                        SCREENING MODEL" \
-  "                FOR AQUATIC PESTICIDE EXPOSURE" \
-  " " \
-  " Tolvane version 2.3" \
-  " chemical:compound A" \
-  " ------------------------------------------------------------------------" \
-  "  Application      Number of       Total Use    Koc      Soil Aerobic" \
-  "  rate (lb/acre)  applications   (lb/acre/yr)  (ml/g)   metabolism (days)" \
-  " ------------------------------------------------------------------------" \
-  "      1.500           2.0           3.000      2.50E+02       45.5" \
-  " ------------------------------------------------------------------------" \
-  " groundwater screening cond (ppb) =   6.29E-01 " \
-  " ************************************************************************" \
-  " " | od -An -tx1)
+expected=$(worked_example_report_without_time_line)
 [[ -s $report ]] || fail "no report was written; files: $(ls "$work/run")"
 actual=$(grep -av '^ time is ' "$report" | od -An -tx1)
 [[ $actual == "$expected" ]] || fail "the report differs:"$'\n'"$(cat -A "$report")"
-grep -aq $'^ time is [ 0-9][0-9]/[ 0-9][0-9]/[0-9]\\{4\\}  [ 0-9][0-9]:[ 0-9][0-9]:[ 0-9][0-9]\r$' "$report" \
+grep -aq "$worked_example_time_line" "$report" \
   || fail "no time line of the expected form:"$'\n'"$(cat -A "$report")"
-[[ $(od -An -tx1 "$work/run/fort.24") == $(printf '%11s0%11s0\r\n' "" "" | od -An -tx1) ]] \
+[[ $(od -An -tx1 "$work/run/fort.24") == $(worked_example_run_trace) ]] \
   || fail "unexpected run trace: $(cat -A "$work/run/fort.24")"
 echo "PASS: the worked example's report and run trace"
 
