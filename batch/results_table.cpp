@@ -133,7 +133,10 @@ void append_results_row(std::string& out, std::uint64_t row_number, std::span<co
         out.append(model_columns, ',');
     }
     out += ',';
-    append_status(out, row.fields, row.cell_problems);
+    // A status may quote a cell, commas and quotes and all.
+    std::string status;
+    append_status(status, row.fields, row.cell_problems);
+    append_csv_cell(out, status);
     append_carried(out, cells, columns);
     out += '\n';
 }
