@@ -62,7 +62,7 @@ TEST(BatchTable, CasesOfTheCsvFormat) {
          {},
          h + "x,1,1,100\ny,1,1,100,20\n",
          1,
-         "1,x,1,1,100,,,,,,,half_life: \"\" is not a number (the cell is empty)\n" + ok_row(2, "y"),
+         "1,x,1,1,100,,,,,,,\"half_life: \"\"\"\" is not a number (the cell is empty)\"\n" + ok_row(2, "y"),
          ""},
         {"too many cells",
          {},
