@@ -13,8 +13,8 @@ namespace {
 constexpr std::size_t block_size = 64 * 1024;
 constexpr std::string_view text_after_quote = "text after the closing quote of a cell";
 constexpr std::string_view unclosed_quote = "a quoted cell is not closed before the end of the input";
-constexpr std::string_view row_too_long = "a row longer than 1 MiB (passed over to its end)";
-constexpr std::string_view too_many_cells = "a row of more than 16384 cells (passed over to its end)";
+constexpr std::string_view row_too_long = "a row longer than 1 MiB";
+constexpr std::string_view too_many_cells = "a row of more than 16384 cells";
 
 using enum TableReaderState;
 
