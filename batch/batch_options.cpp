@@ -43,10 +43,12 @@ struct FieldAssignment {
 
 FieldAssignment split_assignment(std::string_view option, const std::string& given) {
     const std::size_t equals = given.find('=');
-    if (equals == std::string::npos) return {std::nullopt, {}, std::string(option) + " " + given + ": FIELD=TEXT expected"};
+    if (equals == std::string::npos)
+        return {std::nullopt, {}, std::string(option) + " " + given + ": FIELD=TEXT expected"};
     const std::optional<Column> field = column_named(std::string_view(given).substr(0, equals));
     if (!field) {
-        return {std::nullopt, {},
+        return {std::nullopt,
+                {},
                 std::string(option) + " " + given +
                     ": no such field (chemical, rate, applications, koc, half_life)"};
     }
@@ -54,8 +56,9 @@ FieldAssignment split_assignment(std::string_view option, const std::string& giv
 }
 
 // The options that need more than CLI11 checks; empty when all is well.
-std::string take_table_options(BatchOptions& options, const std::string& delimiter, const std::string& encoding,
-                               bool decimal_comma, const std::vector<std::string>& columns,
+std::string take_table_options(BatchOptions& options, const std::string& delimiter,
+                               const std::string& encoding, bool decimal_comma,
+                               const std::vector<std::string>& columns,
                                const std::vector<std::string>& sets) {
     if (!delimiter.empty()) {
         options.format.delimiter = delimiter_named(delimiter);
@@ -116,8 +119,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                    "by default the one of , ; tab that splits the header into the most cells,\n"
                    "or whitespace when none does (e.g. --delimiter ';')");
     app.add_flag("--tsv", options.tsv, "the input is tab-separated (also for a name ending in .tsv)");
-    app.add_flag("--decimal-comma", decimal_comma,
-                 "numbers are written with a decimal comma, such as 0,5 (e.g. --delimiter ';' --decimal-comma)");
+    app.add_flag(
+        "--decimal-comma", decimal_comma,
+        "numbers are written with a decimal comma, such as 0,5 (e.g. --delimiter ';' --decimal-comma)");
     app.add_option("--encoding", encoding,
                    "the text's encoding when it has no byte-order mark: utf-8 (the default),\n"
                    "windows-1252, utf-16le or utf-16be (e.g. --encoding windows-1252)");
@@ -144,7 +148,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         std::cerr << "tolvane3-batch: " << e.what() << " (try --help)\n";
         return {std::nullopt, exit_usage_or_file_error};
     }
-    const std::string problem = take_table_options(options, delimiter, encoding, decimal_comma, columns, sets);
+    const std::string problem =
+        take_table_options(options, delimiter, encoding, decimal_comma, columns, sets);
     if (!problem.empty()) {
         std::cerr << "tolvane3-batch: " << problem << " (try --help)\n";
         return {std::nullopt, exit_usage_or_file_error};

@@ -104,9 +104,8 @@ FieldText chemical_field(std::string_view cell) {
 }
 
 bool all_blank(std::span<const std::string> cells) {
-    return std::ranges::all_of(cells, [](const std::string& cell) {
-        return cell.find_first_not_of(" \t") == std::string::npos;
-    });
+    return std::ranges::all_of(
+        cells, [](const std::string& cell) { return cell.find_first_not_of(" \t") == std::string::npos; });
 }
 
 // The first refusal of the report ends the run; later ones are not told.
@@ -294,8 +293,8 @@ int run_batch(const BatchOptions& options) {
         return exit_usage_or_file_error;
     }
     if (!options.quiet) {
-        write_to_standard_error(
-            summary_line(run.rows, run.screened, run.rejected, seconds_since_start(run.progress), run.blank_rows));
+        write_to_standard_error(summary_line(run.rows, run.screened, run.rejected,
+                                             seconds_since_start(run.progress), run.blank_rows));
     }
     return run.rejected == 0 ? exit_all_screened : exit_some_rejected;
 }

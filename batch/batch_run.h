@@ -15,10 +15,10 @@ struct BatchOptions {
     bool tsv = false;           // tab-separated input; also for a name ending in .tsv
     bool quiet = false;         // no progress, no closing summary
 
-    TableFormat format;                       // delimiter, encoding, title lines
-    ColumnChoices columns;                    // --column and --set
+    TableFormat format;     // delimiter, encoding, title lines
+    ColumnChoices columns;  // --column and --set
     DecimalMark decimal_mark = DecimalMark::point;
-    bool dialog_reading = false;              // every cell read as a dialog field, free-form and all
+    bool dialog_reading = false;  // every cell read as a dialog field, free-form and all
 };
 
 inline constexpr int exit_all_screened = 0;

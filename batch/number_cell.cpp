@@ -50,7 +50,8 @@ std::size_t plain_number_length(std::string_view text, char mark) {
     if (s.take(mark)) fraction = s.take_digits();
     if (whole + fraction == 0) return 0;
     const std::size_t before_exponent = s.at;
-    if (!s.done() && (s.text[s.at] == 'E' || s.text[s.at] == 'e' || s.text[s.at] == 'D' || s.text[s.at] == 'd')) {
+    if (!s.done() &&
+        (s.text[s.at] == 'E' || s.text[s.at] == 'e' || s.text[s.at] == 'D' || s.text[s.at] == 'd')) {
         ++s.at;
         s.take_sign();
         if (s.take_digits() == 0) s.at = before_exponent;

@@ -59,7 +59,8 @@ std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64
                          std::uint64_t blank_rows) {
     char skipped[64] = "";
     if (blank_rows > 0) {
-        std::snprintf(skipped, sizeof skipped, ", %llu blank skipped", static_cast<unsigned long long>(blank_rows));
+        std::snprintf(skipped, sizeof skipped, ", %llu blank skipped",
+                      static_cast<unsigned long long>(blank_rows));
     }
     char text[224];
     std::snprintf(text, sizeof text, "tolvane3-batch: %llu rows read, %llu screened, %llu rejected%s in %s\n",

@@ -65,7 +65,8 @@ void append_csv_cell(std::string& out, std::string_view cell) {
 
 void append_shortest(std::string& out, float value) {
     char scientific[32];
-    const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+    const auto end =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
     const std::string_view shortest(scientific, static_cast<std::size_t>(end - scientific));
     const std::size_t e = shortest.find('e');
     if (e == std::string_view::npos) {  // inf, nan
@@ -79,8 +80,8 @@ void append_shortest(std::string& out, float value) {
         if (c != '.') digits += c;
     }
     int exponent = 0;
-    std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+' ? 1 : 0), shortest.data() + shortest.size(),
-                    exponent);
+    std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+' ? 1 : 0),
+                    shortest.data() + shortest.size(), exponent);
     const int whole_digits = exponent + 1;
     std::string plain = negative ? "-" : "";
     if (whole_digits <= 0) {

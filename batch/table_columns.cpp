@@ -70,8 +70,9 @@ std::string find_columns(std::span<const std::string> header, const ColumnChoice
         for (std::size_t r = 0; r < required_column_names.size(); ++r) {
             if (!same_name(header[cell], wanted_header(choices, r))) continue;
             if (choices.set_texts[r]) {
-                return "--set " + std::string(required_column_names[r]) + " given, but the table has a column " +
-                       std::string(without_blanks(header[cell])) + " too";
+                return "--set " + std::string(required_column_names[r]) +
+                       " given, but the table has a column " + std::string(without_blanks(header[cell])) +
+                       " too";
             }
             if (columns.required[r] != not_found) {
                 return "more than one column named " + std::string(wanted_header(choices, r));
@@ -83,7 +84,8 @@ std::string find_columns(std::span<const std::string> header, const ColumnChoice
     }
     std::vector<std::string> missing;
     for (std::size_t r = 0; r < required_column_names.size(); ++r) {
-        if (columns.required[r] == not_found && !choices.set_texts[r]) missing.push_back(missing_name(choices, r));
+        if (columns.required[r] == not_found && !choices.set_texts[r])
+            missing.push_back(missing_name(choices, r));
     }
     if (missing.empty()) return {};
     std::string problem = missing.size() == 1 ? "no column named " : "no columns named ";

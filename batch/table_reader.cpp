@@ -21,9 +21,7 @@ using enum TableReaderState;
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
-bool is_separator(const TableReader& r, char c) {
-    return c == r.separator || (r.whitespace && c == '\t');
-}
+bool is_separator(const TableReader& r, char c) { return c == r.separator || (r.whitespace && c == '\t'); }
 
 std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
 
@@ -53,7 +51,8 @@ bool deliver(TableReader& r, TableRowHandler handler, void* context) {
         if (is_utf8(r.cells[i])) continue;
         replace_ill_formed_utf8(r.cells[i]);
         if (r.fault.empty()) {
-            r.invalid_text = "not " + std::string(encoding_name(r.decoder.encoding)) + " text (see --encoding)";
+            r.invalid_text =
+                "not " + std::string(encoding_name(r.decoder.encoding)) + " text (see --encoding)";
             r.fault = r.invalid_text;
         }
     }

@@ -39,7 +39,8 @@ const std::array<std::string, 128>& windows1252_upper_half() {
         std::array<std::string, 128> t;
         for (std::size_t i = 0; i < t.size(); ++i) {
             const char byte = static_cast<char>(0x80 + i);
-            if (byte == '\x81' || byte == '\x8D' || byte == '\x8F' || byte == '\x90' || byte == '\x9D') continue;
+            if (byte == '\x81' || byte == '\x8D' || byte == '\x8F' || byte == '\x90' || byte == '\x9D')
+                continue;
             t[i] = cp1252_to_utf8(std::string_view(&byte, 1));
         }
         return t;
@@ -89,13 +90,14 @@ void decode_utf16(TextDecoder& d, std::string_view bytes, std::string& out) {
         return static_cast<std::uint16_t>(little ? first | (second << 8) : (first << 8) | second);
     };
     if (!d.held.empty() && !bytes.empty()) {
-        take_utf16_unit(d, unit_at(static_cast<unsigned char>(d.held[0]), static_cast<unsigned char>(bytes[0])), out);
+        take_utf16_unit(
+            d, unit_at(static_cast<unsigned char>(d.held[0]), static_cast<unsigned char>(bytes[0])), out);
         d.held.clear();
         i = 1;
     }
     for (; i + 1 < bytes.size(); i += 2) {
-        take_utf16_unit(d, unit_at(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])),
-                        out);
+        take_utf16_unit(
+            d, unit_at(static_cast<unsigned char>(bytes[i]), static_cast<unsigned char>(bytes[i + 1])), out);
     }
     if (i < bytes.size()) d.held.assign(1, bytes[i]);
 }

@@ -26,7 +26,7 @@ std::optional<TextEncoding> encoding_named(std::string_view name);
 struct TextDecoder {
     TextEncoding encoding = TextEncoding::utf8;
     bool at_start = true;
-    std::string held;               // bytes of an unfinished start, character or surrogate pair
+    std::string held;  // bytes of an unfinished start, character or surrogate pair
     std::uint16_t high_surrogate = 0;
 };
 

@@ -43,9 +43,9 @@ std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value);
 
 TEST(BatchCells, PlainNumbersGiveTheDialogReadersBits) {
     const std::vector<std::string> cells = {
-        "2.5",   " -12.75 ", "0.1",          "16777217",     "1e3",    "1.5D-2", "1.5d-2", ".5",
-        "7.",    "-0",       "0e999999999",  "3.4028235e38", "1e-40",  "1e-45",  "1e-50",  "+4.25E+1",
-        "0.3",   "123456789", "0.000123456", "1.17549435E-38", "5e-324"};
+        "2.5",   " -12.75 ", "0.1", "16777217",    "1e3",          "1.5D-2",         "1.5d-2",
+        ".5",    "7.",       "-0",  "0e999999999", "3.4028235e38", "1e-40",          "1e-45",
+        "1e-50", "+4.25E+1", "0.3", "123456789",   "0.000123456",  "1.17549435E-38", "5e-324"};
     const auto records = screen_rates(cells);
     ASSERT_EQ(records.size(), cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -67,15 +67,18 @@ TEST(BatchCells, AnythingElseRefusesItsRowAndSaysWhy) {
     const std::vector<Refused> cases = {
         {"\"0,5\"", "rate: \"0,5\" is not a number (decimal comma? see --decimal-comma)"},
         {"\"1,5\"", "rate: \"1,5\" is not a number (decimal comma? see --decimal-comma)"},
-        {"\"12,000\"", "rate: \"12,000\" is not a number (a thousands separator, or a decimal comma? see --decimal-comma)"},
-        {"\"1,234,567\"", "rate: \"1,234,567\" is not a number (thousands separators? write the number without them)"},
+        {"\"12,000\"",
+         "rate: \"12,000\" is not a number (a thousands separator, or a decimal comma? see --decimal-comma)"},
+        {"\"1,234,567\"",
+         "rate: \"1,234,567\" is not a number (thousands separators? write the number without them)"},
         {"1 000", "rate: \"1 000\" is not a number (thousands separators? write the number without them)"},
         {"12 000", "rate: \"12 000\" is not a number (thousands separators? write the number without them)"},
         {"100-200", "rate: \"100-200\" is not a number (a range? give one value)"},
         {"1.5-2", "rate: \"1.5-2\" is not a number (a range? give one value)"},
         {"2-5", "rate: \"2-5\" is not a number (a range? give one value)"},
         {"2*7.5", "rate: \"2*7.5\" is not a number (a repeat count? give the value alone)"},
-        {"171 mL/g", "rate: \"171 mL/g\" is not a number (a unit? give the number alone, in the column's unit)"},
+        {"171 mL/g",
+         "rate: \"171 mL/g\" is not a number (a unit? give the number alone, in the column's unit)"},
         {"T", "rate: \"T\" is not a number"},
         {"\",\"", "rate: \",\" is not a number"},
         {"/", "rate: \"/\" is not a number"},
@@ -86,7 +89,8 @@ TEST(BatchCells, AnythingElseRefusesItsRowAndSaysWhy) {
         {"1+5", "rate: \"1+5\" is not a number"},
         {"2q2", "rate: \"2q2\" is not a number"},
         {"NaN", "rate: \"NaN\" is not a number"},
-        {"5 apples", "rate: \"5 apples\" is not a number (a unit? give the number alone, in the column's unit)"},
+        {"5 apples",
+         "rate: \"5 apples\" is not a number (a unit? give the number alone, in the column's unit)"},
         {"0x10", "rate: \"0x10\" is not a number"},
         {std::string(300, '1'), "rate: \"" + std::string(300, '1').substr(0, 40) +
                                     "...\" is longer than the 256 characters of a field"},
@@ -120,16 +124,18 @@ TEST(BatchCells, DialogReadingKeepsTheFreeFormReading) {
 
 TEST(BatchCells, DecimalCommaReadsCommasAndRefusesPoints) {
     const auto records =
-        screen_rates({"\"0,5\"", "\"1,5E-2\"", "\"-3,25\"", "7", "0.5", "\"1.000\"", "\"1.000.000\""}, {"--decimal-comma"});
+        screen_rates({"\"0,5\"", "\"1,5E-2\"", "\"-3,25\"", "7", "0.5", "\"1.000\"", "\"1.000.000\""},
+                     {"--decimal-comma"});
     ASSERT_EQ(records.size(), 7u);
     const std::vector<std::string> values = {"0.5", "0.015", "-3.25", "7"};
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(records[i][rate_column], values[i]) << i;
     EXPECT_EQ(records[0][status_column], "ok");
     EXPECT_EQ(records[4][status_column],
               "rate: \"0.5\" is not a number (decimal point? the table is read with --decimal-comma)");
-    EXPECT_EQ(records[5][status_column],
-              "rate: \"1.000\" is not a number (a thousands separator, or a decimal point? the table is read with "
-              "--decimal-comma)");
+    EXPECT_EQ(
+        records[5][status_column],
+        "rate: \"1.000\" is not a number (a thousands separator, or a decimal point? the table is read with "
+        "--decimal-comma)");
     EXPECT_EQ(records[6][status_column],
               "rate: \"1.000.000\" is not a number (thousands separators? write the number without them)");
 }
@@ -140,10 +146,12 @@ TEST(BatchCells, EveryRefusedCellOfARowIsNamed) {
     EXPECT_EQ(run.exit_status, 1);
     const auto records = batch_testing::csv_records(run.out);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[1][status_column],
-              "rate: \"0,5\" is not a number (decimal comma? see --decimal-comma); applications: \"2 times\" is not "
-              "a number (a unit? give the number alone, in the column's unit); half_life: \"20 days\" is not a "
-              "number (a unit? give the number alone, in the column's unit)");
+    EXPECT_EQ(
+        records[1][status_column],
+        "rate: \"0,5\" is not a number (decimal comma? see --decimal-comma); applications: \"2 times\" is "
+        "not "
+        "a number (a unit? give the number alone, in the column's unit); half_life: \"20 days\" is not a "
+        "number (a unit? give the number alone, in the column's unit)");
 }
 
 }  // namespace

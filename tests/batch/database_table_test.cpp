@@ -26,9 +26,13 @@ const std::string database =
     "\t3     X                    1234.5678901234  45.5  \n"
     "   4     Short                20\n";
 
-const std::vector<std::string> database_options = {
-    "--skip",   "1",         "--column", "koc=soil_ads",    "--column", "half_life=hl_soil", "--column",
-    "chemical=description", "--set",    "rate=1",          "--set",    "applications=1",    "--quiet"};
+const std::vector<std::string> database_options = {"--skip",   "1",
+                                                   "--column", "koc=soil_ads",
+                                                   "--column", "half_life=hl_soil",
+                                                   "--column", "chemical=description",
+                                                   "--set",    "rate=1",
+                                                   "--set",    "applications=1",
+                                                   "--quiet"};
 
 constexpr std::string_view results =
     "row,chemical,rate,applications,koc,half_life,total_use,leaching_index,beyond_regression,concentration,"
@@ -68,9 +72,11 @@ TEST(BatchDatabase, SetValuesAreReadAsCellsAndMayNotHideAColumn) {
     const Refused cases[] = {
         {{"--set", "half_life=30"},
          "tolvane3-batch: --set half_life=30 and --column half_life=... both give half_life (try --help)\n"},
-        {{"--set", "koc=1,5"}, "tolvane3-batch: --set koc=1,5 and --column koc=... both give koc (try --help)\n"},
+        {{"--set", "koc=1,5"},
+         "tolvane3-batch: --set koc=1,5 and --column koc=... both give koc (try --help)\n"},
         {{"--set", "dt50=3"},
-         "tolvane3-batch: --set dt50=3: no such field (chemical, rate, applications, koc, half_life) (try --help)\n"},
+         "tolvane3-batch: --set dt50=3: no such field (chemical, rate, applications, koc, half_life) (try "
+         "--help)\n"},
     };
     for (const Refused& c : cases) {
         const batch_testing::ProgramRun run = screen_database(c.extra);
@@ -82,9 +88,10 @@ TEST(BatchDatabase, SetValuesAreReadAsCellsAndMayNotHideAColumn) {
     const std::string table = "chemical,rate,koc,half_life\nx,1,100,20\n";
     batch_testing::ProgramRun run = run_program({"--quiet", "--set", "applications=2 times", "-"}, table);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err,
-              "tolvane3-batch: --set applications=2 times: \"2 times\" is not a number (a unit? give the number "
-              "alone, in the column's unit) (try --help)\n");
+    EXPECT_EQ(
+        run.err,
+        "tolvane3-batch: --set applications=2 times: \"2 times\" is not a number (a unit? give the number "
+        "alone, in the column's unit) (try --help)\n");
 
     run = run_program({"--quiet", "--set", "rate=1", "-"}, table);
     EXPECT_EQ(run.exit_status, 2);

@@ -61,10 +61,17 @@ TEST(BatchResults, NumbersAreTheShortestDecimalThatReadsBack) {
         const char* text;
     };
     const Known known[] = {
-        {497655872.0f, "497655870"}, {4.976559e15f, "4.976559e+15"}, {0.15087943f, "0.15087943"},
-        {12000.0f, "12000"},         {1e10f, "1e+10"},                  {0.0f, "0"},
-        {-0.0f, "-0"},               {-2.5e-7f, "-2.5e-07"},            {0.001f, "0.001"},
-        {123456789.0f, "123456790"}, {16777216.0f, "16777216"},
+        {497655872.0f, "497655870"},
+        {4.976559e15f, "4.976559e+15"},
+        {0.15087943f, "0.15087943"},
+        {12000.0f, "12000"},
+        {1e10f, "1e+10"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {-2.5e-7f, "-2.5e-07"},
+        {0.001f, "0.001"},
+        {123456789.0f, "123456790"},
+        {16777216.0f, "16777216"},
     };
     for (const Known& k : known) EXPECT_EQ(shortest(k.value), k.text) << k.text;
 
@@ -78,7 +85,9 @@ TEST(BatchResults, NumbersAreTheShortestDecimalThatReadsBack) {
         const std::string text = shortest(value);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)), bits) << text;
         char scientific[32];
-        const auto end = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
+        const auto end =
+            std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific)
+                .ptr;
         EXPECT_LE(significant_digits(text), significant_digits(std::string(scientific, end))) << text;
     }
 }

@@ -67,9 +67,10 @@ TEST(BatchLimits, RowsPastTheLimitsAreRefusedAndTheRestGoesOn) {
     const std::size_t fifty_mb = 50 * 1000 * 1000;
     std::string table(header);
     table += "a,1,1,100,20\n";
-    table += "long," + std::string(fifty_mb, 'x') + ",1,100,20\n";   // one 50 MB cell
-    table += std::string(fifty_mb, ',') + "\n";                       // 50 MB of empty cells
-    table += "\"quoted\n" + std::string(2 * 1024 * 1024, 'q') + "\n,\",1,1,100,20\n";  // past it inside quotes
+    table += "long," + std::string(fifty_mb, 'x') + ",1,100,20\n";  // one 50 MB cell
+    table += std::string(fifty_mb, ',') + "\n";                     // 50 MB of empty cells
+    table +=
+        "\"quoted\n" + std::string(2 * 1024 * 1024, 'q') + "\n,\",1,1,100,20\n";  // past it inside quotes
     table += "b,1,1,100,20\n";
     write_file(dir / "big.csv", table);
     table.clear();
