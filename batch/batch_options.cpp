@@ -130,10 +130,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
                    "lines starting with # before the header are always skipped");
     app.add_option("--column", columns,
                    "FIELD=HEADER: take a field from the column with that header; repeatable\n"
-                   "(e.g. --column koc=\"Koc (mL/g)\" --column half_life=DT50)");
+                   "(e.g. --column koc=\"Koc (mL/g)\" --column half_life=DT50)")
+        ->type_name("FIELD=HEADER")
+        ->allow_extra_args(false);  // one FIELD=... per option, so INPUT may follow
     app.add_option("--set", sets,
                    "FIELD=VALUE: give a field the same value in every row, for a column the table\n"
-                   "lacks; repeatable (e.g. --set rate=1 --set applications=1)");
+                   "lacks; repeatable (e.g. --set rate=1 --set applications=1)")
+        ->type_name("FIELD=VALUE")
+        ->allow_extra_args(false);  // one FIELD=... per option, so INPUT may follow
     app.add_flag("--dialog-reading", options.dialog_reading,
                  "read every numeric cell exactly as the dialog reads a field, free-form values\n"
                  "and all (2*7.5, a comma or slash as no value), for tables written for it");

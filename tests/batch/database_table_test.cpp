@@ -58,6 +58,17 @@ TEST(BatchDatabase, ScreenedInOneCommand) {
     EXPECT_EQ(run.err, "");
 }
 
+TEST(BatchDatabase, TheTableMayComeBetweenTheOptions) {
+    TempDir dir;
+    write_file(dir / "db.txt", database);
+    const batch_testing::ProgramRun run =
+        run_program({"--quiet", "--column", "koc=soil_ads", dir / "db.txt", "--skip", "1", "--column",
+                     "half_life=hl_soil", "--column", "chemical=description", "--set", "rate=1", "--set",
+                     "applications=1"});
+    EXPECT_EQ(run.exit_status, 1) << run.err;
+    EXPECT_EQ(run.out, results);
+}
+
 TEST(BatchDatabase, AlignedColumnsFoundByThemselves) {
     const batch_testing::ProgramRun run = screen_database({});
     EXPECT_EQ(run.exit_status, 1) << run.err;

@@ -236,6 +236,18 @@ TEST(BatchFormats, HeaderLinesAndColumns) {
     for (const FormatCase& c : cases) check(c);
 }
 
+TEST(BatchFormats, HelpGivesTheUnitsAndAnExamplePerOption) {
+    const batch_testing::ProgramRun run = run_program({"--help"});
+    EXPECT_EQ(run.exit_status, 0);
+    for (const char* text :
+         {"lb/acre per application", "applications per year", "Koc, mL/g", "half-life, days", "in ppb",
+          "(e.g. --delimiter ';')", "(e.g. --encoding windows-1252)", "(e.g. --skip 1)",
+          "(e.g. --column koc=\"Koc (mL/g)\"", "(e.g. --set rate=1", "--decimal-comma)", "--dialog-reading",
+          "(e.g. --report report.txt)", "(e.g. --results results.csv)"}) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    }
+}
+
 TEST(BatchFormats, BlankRowsAreCountedAsSkipped) {
     const batch_testing::ProgramRun run =
         run_program({"-"}, "chemical;rate;applications;koc;half_life\n;;;;\nx;1;1;100;20\n  ;  \n");
