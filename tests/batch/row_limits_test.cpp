@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,17 +65,26 @@ TEST(BatchLimits, RowsPastTheLimitsAreRefusedAndTheRestGoesOn) {
     const MeasuredRun small = run_measured(dir / "small.csv", dir / "small-results.csv", dir);
     ASSERT_EQ(small.exit_status, 0) << small.err;
 
+    // Written piece by piece: the test itself never holds the big rows, so
+    // that what the child measures (which starts as a copy of this process)
+    // is the program's own memory.
     const std::size_t fifty_mb = 50 * 1000 * 1000;
-    std::string table(header);
-    table += "a,1,1,100,20\n";
-    table += "long," + std::string(fifty_mb, 'x') + ",1,100,20\n";  // one 50 MB cell
-    table += std::string(fifty_mb, ',') + "\n";                     // 50 MB of empty cells
-    table +=
-        "\"quoted\n" + std::string(2 * 1024 * 1024, 'q') + "\n,\",1,1,100,20\n";  // past it inside quotes
-    table += "b,1,1,100,20\n";
-    write_file(dir / "big.csv", table);
-    table.clear();
-    table.shrink_to_fit();
+    const std::string piece_of_x(1000 * 1000, 'x');
+    const std::string piece_of_commas(1000 * 1000, ',');
+    {
+        std::ofstream big(dir / "big.csv", std::ios::binary);
+        big << header << "a,1,1,100,20\n";
+        big << "long,";  // one 50 MB cell
+        for (std::size_t written = 0; written < fifty_mb; written += piece_of_x.size()) big << piece_of_x;
+        big << ",1,100,20\n";
+        for (std::size_t written = 0; written < fifty_mb; written += piece_of_commas.size()) {
+            big << piece_of_commas;  // 50 MB of empty cells
+        }
+        big << "\n";
+        big << "\"quoted\n"
+            << std::string(2 * 1024 * 1024, 'q') << "\n,\",1,1,100,20\n";  // past it inside quotes
+        big << "b,1,1,100,20\n";
+    }
     const MeasuredRun big = run_measured(dir / "big.csv", dir / "results.csv", dir);
     EXPECT_EQ(big.exit_status, 1) << big.err;
     EXPECT_EQ(big.err, "");
