@@ -96,10 +96,12 @@ FieldText field_of_cell(std::string_view cell) {
 // The chemical's name as the report takes it: control characters other than
 // tab become blanks, so that no line of the report breaks or hides text.
 FieldText chemical_field(std::string_view cell) {
+    const auto is_control = [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F';
+    };
+    if (std::ranges::none_of(cell, is_control)) return field_of_cell(cell);
     std::string name(cell);
-    for (char& c : name) {
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F') c = ' ';
-    }
+    std::ranges::replace_if(name, is_control, ' ');
     return field_of_cell(name);
 }
 

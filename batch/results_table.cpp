@@ -63,7 +63,11 @@ void append_csv_cell(std::string& out, std::string_view cell) {
     out += '"';
 }
 
-void append_shortest(std::string& out, float value) {
+namespace {
+
+// The shorter of the plain and the exponent text of the value's fewest
+// digits, built from its shortest exponent form.
+void append_fewest_digits(std::string& out, float value) {
     char scientific[32];
     const auto end =
         std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
@@ -101,6 +105,23 @@ void append_shortest(std::string& out, float value) {
     } else {
         out += shortest;
     }
+}
+
+}  // namespace
+
+void append_shortest(std::string& out, float value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    // The plain form writes an integer's exact digits: from eight of them on,
+    // fewer may read back to the same value ("497655870", not 497655872).
+    constexpr std::size_t exact_digits_at_most = 7;
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    if (text.find_first_of(".e") == std::string_view::npos && text.size() - sign > exact_digits_at_most) {
+        append_fewest_digits(out, value);
+        return;
+    }
+    out += text;
 }
 
 void append_results_header(std::string& out, std::span<const std::string> header,

@@ -309,9 +309,15 @@ FileError read_table(TableReader& reader, TableRowHandler handler, void* context
         if (got.error) return got.error;
         const std::size_t n = got.size;
         reader.bytes_read += n;
-        reader.decoded.clear();
-        decode_block(reader.decoder, std::string_view(block.data(), n), n == 0, reader.decoded);
-        if (!feed(reader, reader.decoded, handler, context)) return {};
+        const std::string_view bytes(block.data(), n);
+        std::string_view text = bytes;
+        // UTF-8 past its start passes unchanged (it is checked row by row).
+        if (reader.decoder.at_start || reader.decoder.encoding != TextEncoding::utf8) {
+            reader.decoded.clear();
+            decode_block(reader.decoder, bytes, n == 0, reader.decoded);
+            text = reader.decoded;
+        }
+        if (!feed(reader, text, handler, context)) return {};
         if (n == 0) {
             finish(reader, handler, context);
             return {};
