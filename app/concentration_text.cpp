@@ -18,6 +18,8 @@ std::string concentration_text(float concentration) {
     const FieldValue value = concentration;
     std::string rendered = format_record(result_format, {&value, 1});
     rendered.erase(0, std::min(rendered.find_first_not_of(' '), rendered.size()));
+    // " Infinity " keeps a blank behind it; the field shows none.
+    rendered.erase(std::min(rendered.find_last_not_of(' ') + 1, rendered.size()));
     return rendered;
 }
 

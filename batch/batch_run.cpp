@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "app/press.h"
 #include "batch/block_output.h"
+#include "batch/number_cell.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
 #include "batch/table_columns.h"
@@ -48,6 +50,7 @@ struct BatchRun {
     std::uint64_t rows = 0;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
+    std::uint64_t blank_rows = 0;  // empty, or blanks and delimiters only: skipped
 };
 
 void tell(std::string_view line) {
@@ -90,6 +93,23 @@ FieldText field_of_cell(std::string_view cell) {
     return all_ascii(cell) ? field_text_from(cell) : field_text_from(utf8_to_cp1252(cell));
 }
 
+// The chemical's name as the report takes it: control characters other than
+// tab become blanks, so that no line of the report breaks or hides text.
+FieldText chemical_field(std::string_view cell) {
+    const auto is_control = [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F';
+    };
+    if (std::ranges::none_of(cell, is_control)) return field_of_cell(cell);
+    std::string name(cell);
+    std::ranges::replace_if(name, is_control, ' ');
+    return field_of_cell(name);
+}
+
+bool all_blank(std::span<const std::string> cells) {
+    return std::ranges::all_of(
+        cells, [](const std::string& cell) { return cell.find_first_not_of(" \t") == std::string::npos; });
+}
+
 // The first refusal of the report ends the run; later ones are not told.
 void note_report_failure(BatchRun& run, const FileFailure& failure) {
     if (run.failure.empty()) run.failure = report_failure_line(failure);
@@ -124,13 +144,13 @@ bool open_outputs(BatchRun& run) {
 
 bool take_header(BatchRun& run, const TableRow& row) {
     run.header_seen = true;
-    const std::string problem = find_columns(row.cells, run.columns);
-    if (!problem.empty()) {
-        run.failure = input_label(*run.options) + ": " + problem;
-        return false;
-    }
     if (!row.fault.empty()) {
         run.failure = input_label(*run.options) + ": header row: " + std::string(row.fault);
+        return false;
+    }
+    const std::string problem = find_columns(row.cells, run.options->columns, run.columns);
+    if (!problem.empty()) {
+        run.failure = input_label(*run.options) + ": " + problem;
         return false;
     }
     if (!open_outputs(run)) return false;
@@ -139,14 +159,29 @@ bool take_header(BatchRun& run, const TableRow& row) {
 }
 
 ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
+    ScreenedRow screened;
     std::array<FieldText, numeric_field_count> texts;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        texts[i] = field_of_cell(cells[cell_of(run.columns, numeric_columns[i])]);
+        const std::string_view cell = field_cell(run.columns, cells, numeric_columns[i]);
+        if (run.options->dialog_reading) {
+            texts[i] = field_of_cell(cell);
+            continue;
+        }
+        // Only a plain number reaches the reader; any other cell leaves the
+        // field blank, which the reader refuses, and says why.
+        NumberCell number = read_number_cell(cell, run.options->decimal_mark);
+        if (number.number) {
+            texts[i] = field_text_from(number.number->reader_text);
+        } else {
+            screened.cell_problems[i] = std::move(number.problem);
+        }
     }
     // Every row starts from fresh inputs: nothing carries over from another row.
     const Press press = screen_press(texts, ScreeningInputs{});
-    ScreenedRow screened;
     screened.fields = press.fields;
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;
+    }
     screened.accepted = press.result.has_value();
     if (screened.accepted) {
         screened.result = *press.result;
@@ -155,7 +190,7 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
             // row is the first press under a new name.
             const FileOutcome refused =
                 append_press(run.report, !run.banner_written, local_time_now(),
-                             field_of_cell(cells[cell_of(run.columns, Column::chemical)]),
+                             chemical_field(field_cell(run.columns, cells, Column::chemical)),
                              press.fields.inputs, *press.result);
             run.banner_written = true;
             if (refused) note_report_failure(run, *refused);
@@ -167,12 +202,16 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
 bool take_row(void* context, const TableRow& row) {
     BatchRun& run = *static_cast<BatchRun*>(context);
     if (!run.header_seen) return take_header(run, row);
+    if (row.fault.empty() && all_blank(row.cells)) {
+        ++run.blank_rows;
+        return true;
+    }
     ++run.rows;
     std::string& out = run.results.buffer;
     if (!row.fault.empty()) {
         append_malformed_row(out, run.rows, row.cells, run.columns, row.fault);
         ++run.rejected;
-    } else if (row.cells.size() != run.columns.count) {
+    } else if (row.cells.size() > run.columns.count) {
         const std::string fault = std::to_string(row.cells.size()) + " cells where the header has " +
                                   std::to_string(run.columns.count);
         append_malformed_row(out, run.rows, row.cells, run.columns, fault);
@@ -233,8 +272,9 @@ int run_batch(const BatchOptions& options) {
         tell(run.failure);
         return exit_usage_or_file_error;
     }
-    const bool tsv = options.tsv || ends_with_tsv(options.input);
-    run.reader = table_reader(input, tsv ? '\t' : ',');
+    TableFormat format = options.format;
+    if (!format.delimiter && (options.tsv || ends_with_tsv(options.input))) format.delimiter = Delimiter::tab;
+    run.reader = table_reader(input, format);
     run.progress = start_progress(!options.quiet && is_terminal(standard_handle(StandardStream::error)),
                                   regular_file_size(input));
 
@@ -255,8 +295,8 @@ int run_batch(const BatchOptions& options) {
         return exit_usage_or_file_error;
     }
     if (!options.quiet) {
-        write_to_standard_error(
-            summary_line(run.rows, run.screened, run.rejected, seconds_since_start(run.progress)));
+        write_to_standard_error(summary_line(run.rows, run.screened, run.rejected,
+                                             seconds_since_start(run.progress), run.blank_rows));
     }
     return run.rejected == 0 ? exit_all_screened : exit_some_rejected;
 }

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "batch/number_cell.h"
+#include "batch/table_columns.h"
+#include "batch/table_reader.h"
+
 namespace tolvane {
 
 struct BatchOptions {
@@ -10,6 +14,11 @@ struct BatchOptions {
     std::string results = "-";  // "-" writes standard output
     bool tsv = false;           // tab-separated input; also for a name ending in .tsv
     bool quiet = false;         // no progress, no closing summary
+
+    TableFormat format;     // delimiter, encoding, title lines
+    ColumnChoices columns;  // --column and --set
+    DecimalMark decimal_mark = DecimalMark::point;
+    bool dialog_reading = false;  // every cell read as a dialog field, free-form and all
 };
 
 inline constexpr int exit_all_screened = 0;

@@ -55,11 +55,17 @@ std::string progress_line(std::uint64_t rows, double seconds, std::uint64_t byte
     return line;
 }
 
-std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds) {
-    char text[160];
-    std::snprintf(text, sizeof text, "tolvane3-batch: %llu rows read, %llu screened, %llu rejected in %s\n",
+std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds,
+                         std::uint64_t blank_rows) {
+    char skipped[64] = "";
+    if (blank_rows > 0) {
+        std::snprintf(skipped, sizeof skipped, ", %llu blank skipped",
+                      static_cast<unsigned long long>(blank_rows));
+    }
+    char text[224];
+    std::snprintf(text, sizeof text, "tolvane3-batch: %llu rows read, %llu screened, %llu rejected%s in %s\n",
                   static_cast<unsigned long long>(rows), static_cast<unsigned long long>(screened),
-                  static_cast<unsigned long long>(rejected), seconds_text(seconds).c_str());
+                  static_cast<unsigned long long>(rejected), skipped, seconds_text(seconds).c_str());
     return text;
 }
 

@@ -24,8 +24,10 @@ Progress start_progress(bool shown, std::uint64_t input_size);
 std::string progress_line(std::uint64_t rows, double seconds, std::uint64_t bytes_read,
                           std::uint64_t input_size);
 
-// "tolvane3-batch: 1000 rows read, 998 screened, 2 rejected in 0.4 s"
-std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds);
+// "tolvane3-batch: 1000 rows read, 998 screened, 2 rejected in 0.4 s", with
+// ", 3 blank skipped" before " in" when blank rows were skipped.
+std::string summary_line(std::uint64_t rows, std::uint64_t screened, std::uint64_t rejected, double seconds,
+                         std::uint64_t blank_rows = 0);
 
 // Redraws the line if a quarter second has passed since the last drawing.
 void tick_progress(Progress& progress, std::uint64_t rows, std::uint64_t bytes_read);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@ namespace tolvane {
 // One table row as screened: the accepted ones also carry the model's answer.
 struct ScreenedRow {
     ScreenedFields fields;
+    // Why a cell is no plain number; such a field is refused, and its status
+    // shows this in place of the dialog's message.
+    std::array<std::string, numeric_field_count> cell_problems;
     ScreeningResult result;
     bool accepted = false;
 };
@@ -22,7 +26,9 @@ struct ScreenedRow {
 // quote or a line end.
 void append_csv_cell(std::string& out, std::string_view cell);
 
-// The shortest decimal that reads back to the same 32-bit value.
+// The shortest decimal that reads back to the same 32-bit value, plain or
+// with an exponent, whichever is shorter: never more digits than that
+// ("497655870", not the exact 497655872; "4.9765587e+15").
 void append_shortest(std::string& out, float value);
 
 // The results' header line: row, chemical, the four values, total_use,

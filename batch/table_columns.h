@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,21 +28,35 @@ constexpr std::string_view column_name(Column column) {
 inline constexpr std::array<Column, numeric_field_count> numeric_columns{Column::rate, Column::applications,
                                                                          Column::koc, Column::half_life};
 
-struct TableColumns {
-    // Where each required column stands in a record, indexed by Column.
-    std::array<std::size_t, required_column_count> required{};
-    std::vector<std::size_t> carried;  // every other column, left to right
-    std::size_t count = 0;             // cells a record must have
+// What the command line says about the columns: a field taken from a column
+// with another header (--column koc="Koc (mL/g)"), or given one text for
+// every row (--set rate=1).
+struct ColumnChoices {
+    std::array<std::string, required_column_count> headers;  // empty: the field's own name
+    std::array<std::optional<std::string>, required_column_count> set_texts;
 };
 
-// The cell of a record that holds `column`.
-constexpr std::size_t cell_of(const TableColumns& columns, Column column) {
-    return columns.required[static_cast<std::size_t>(column)];
-}
+// The field that a --column or --set names ("koc", any letter case).
+std::optional<Column> column_named(std::string_view field);
+
+struct TableColumns {
+    // Where each required column stands in a record, indexed by Column; a
+    // field set for the whole run stands in no cell.
+    std::array<std::size_t, required_column_count> required{};
+    std::array<std::optional<std::string>, required_column_count> set_texts;
+    std::vector<std::size_t> carried;  // every other column, left to right
+    std::size_t count = 0;             // cells in the header
+};
+
+// The text of `column` in a record: the text set for the run, the record's
+// cell, or empty for a short record that ends before it.
+std::string_view field_cell(const TableColumns& columns, std::span<const std::string> cells, Column column);
 
 // Finds the columns by their header names: any order, any letter case,
 // blanks around a name ignored. Empty when found; otherwise the reason, such
-// as "no column named half_life".
-std::string find_columns(std::span<const std::string> header, TableColumns& columns);
+// as "no columns named koc, half_life (the header has: chemical, rate,
+// applications, Koc (mL/g))", naming every missing column at once.
+std::string find_columns(std::span<const std::string> header, const ColumnChoices& choices,
+                         TableColumns& columns);
 
 }  // namespace tolvane

@@ -1,9 +1,9 @@
 #include "batch/table_reader.h"
 
 #include <array>
-#include <cstring>
 #include <span>
 
+#include "batch/utf8_text.h"
 #include "platform/streams.h"
 
 namespace tolvane {
@@ -11,44 +11,160 @@ namespace tolvane {
 namespace {
 
 constexpr std::size_t block_size = 64 * 1024;
-constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::string_view text_after_quote = "text after the closing quote of a cell";
 constexpr std::string_view unclosed_quote = "a quoted cell is not closed before the end of the input";
+constexpr std::string_view row_too_long = "a row longer than 1 MiB";
+constexpr std::string_view too_many_cells = "a row of more than 16384 cells";
 
 using enum TableReaderState;
+
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+bool is_separator(const TableReader& r, char c) { return c == r.separator || (r.whitespace && c == '\t'); }
 
 std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
 
 void begin_cell(TableReader& r) {
+    if (r.passing_over) return;
     if (r.cell_count == r.cells.size()) r.cells.emplace_back();
     ++r.cell_count;
     current_cell(r).clear();
 }
 
-bool end_record(TableReader& r, TableRowHandler handler, void* context) {
-    const TableRow row{{r.cells.data(), r.cell_count}, r.fault};
+void add_to_cell(TableReader& r, std::string_view text) {
+    if (r.passing_over) return;
+    current_cell(r).append(text);
+    r.record_text += text.size();
+}
+
+void start_record(TableReader& r) {
     r.cell_count = 0;
+    r.record_text = 0;
     r.fault = {};
+}
+
+// Hands the record on; a record with bytes that are no text in the table's
+// encoding is refused, its bad bytes shown as U+FFFD.
+bool deliver(TableReader& r, TableRowHandler handler, void* context) {
+    for (std::size_t i = 0; i < r.cell_count; ++i) {
+        if (is_utf8(r.cells[i])) continue;
+        replace_ill_formed_utf8(r.cells[i]);
+        if (r.fault.empty()) {
+            r.invalid_text =
+                "not " + std::string(encoding_name(r.decoder.encoding)) + " text (see --encoding)";
+            r.fault = r.invalid_text;
+        }
+    }
+    const TableRow row{{r.cells.data(), r.cell_count}, r.fault};
+    start_record(r);
     return handler(context, row);
 }
 
-// Feeds one block through the state machine. Returns false when the handler
-// asked to stop.
-bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void* context) {
-    const char sep = r.separator;
+bool end_record(TableReader& r, TableRowHandler handler, void* context) {
+    if (r.passing_over) {  // already refused when it passed the limits
+        r.passing_over = false;
+        start_record(r);
+        return true;
+    }
+    return deliver(r, handler, context);
+}
+
+// A record past the limits is refused at once, without its cells (the
+// memory they took is given back); the rest of it is read but not kept.
+bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* context) {
+    if (r.passing_over || (r.record_text <= row_text_limit && r.cell_count <= row_cell_limit)) return true;
+    const std::string_view fault = r.record_text > row_text_limit ? row_too_long : too_many_cells;
+    r.cells.clear();
+    r.cells.shrink_to_fit();
+    start_record(r);
+    r.passing_over = true;
+    return handler(context, TableRow{{}, fault});
+}
+
+bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context);
+
+// The header line is known: the delimiter is settled and the records begin
+// with it.
+bool begin_records(TableReader& r, std::string_view header_text, TableRowHandler handler, void* context) {
+    const Delimiter delimiter = r.format.delimiter.value_or(detect_delimiter(header_text));
+    r.whitespace = delimiter == Delimiter::whitespace;
+    r.separator = static_cast<char>(delimiter);
+    r.state = record_start;
+    return feed(r, header_text, handler, context);
+}
+
+// "sep=;" as Excel writes it in front of a table; the character it names.
+std::optional<Delimiter> separator_line(std::string_view line) {
+    if (line.size() != 5) return std::nullopt;
+    const std::string_view head = line.substr(0, 4);
+    if (head != "sep=" && head != "SEP=") return std::nullopt;
+    return delimiter_named(line.substr(4));
+}
+
+// A whole line in front of the header (without its line end): passed over,
+// or the header.
+bool take_line_before_header(TableReader& r, char line_end, TableRowHandler handler, void* context) {
+    std::string line = std::move(r.line_before_header);
+    r.line_before_header.clear();
+    if (r.lines_passed < r.format.skip_lines) {
+        ++r.lines_passed;
+        return true;
+    }
+    if (const std::optional<Delimiter> named = separator_line(line)) {
+        if (!r.format.delimiter) r.format.delimiter = named;
+        return true;
+    }
+    if (line.starts_with('#') || line.find_first_not_of(" \t") == std::string::npos) return true;
+    line += line_end;
+    return begin_records(r, line, handler, context);
+}
+
+// Feeds decoded text through the state machine. Returns false when the
+// handler asked to stop.
+bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context) {
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        const char c = bytes[i];
+    while (i < text.size()) {
+        if (!refuse_oversized_record(r, handler, context)) return false;
+        const char c = text[i];
         switch (r.state) {
+            case before_header: {
+                if (r.cr_ended_line) {
+                    r.cr_ended_line = false;
+                    if (c == '\n') {  // the LF of a CR LF
+                        ++i;
+                        continue;
+                    }
+                }
+                const std::size_t end = text.find_first_of("\r\n", i);
+                if (end == std::string_view::npos) {
+                    r.line_before_header.append(text.substr(i));
+                    i = text.size();
+                    if (r.line_before_header.size() > row_text_limit) {
+                        // Far too long for a title: taken as the header, which the limits refuse.
+                        const std::string line = std::move(r.line_before_header);
+                        r.line_before_header.clear();
+                        if (!begin_records(r, line, handler, context)) return false;
+                    }
+                    continue;
+                }
+                r.line_before_header.append(text.substr(i, end - i));
+                i = end + 1;
+                r.cr_ended_line = text[end] == '\r';
+                if (!take_line_before_header(r, text[end], handler, context)) return false;
+                continue;
+            }
             case after_cr:
                 r.state = record_start;
-                if (c == '\n') {
-                    ++i;
-                }
+                if (c == '\n') ++i;
                 continue;
             case record_start:
-                if (c == '\n' || c == '\r') {  // an empty line is skipped
+                if (is_line_end(c)) {  // an empty line is skipped
                     r.state = c == '\r' ? after_cr : record_start;
+                    ++i;
+                    continue;
+                }
+                if (r.whitespace && is_blank_or_tab(c)) {  // blanks in front of the first cell
                     ++i;
                     continue;
                 }
@@ -62,23 +178,29 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
                     r.state = in_plain;
                 }
                 continue;
+            case between_cells:
+                if (is_blank_or_tab(c)) {
+                    ++i;
+                    continue;
+                }
+                if (is_line_end(c)) break;  // no cell after the last blanks
+                r.state = cell_start;
+                continue;
             case in_plain: {
                 // Copy the run of ordinary bytes in one go.
                 std::size_t end = i;
-                while (end < bytes.size() && bytes[end] != sep && bytes[end] != '\n' && bytes[end] != '\r') {
-                    ++end;
-                }
-                current_cell(r).append(bytes.substr(i, end - i));
+                while (end < text.size() && !is_separator(r, text[end]) && !is_line_end(text[end])) ++end;
+                add_to_cell(r, text.substr(i, end - i));
                 i = end;
-                if (i == bytes.size()) continue;
+                if (i == text.size()) continue;
                 break;  // a separator or a line end: handled below
             }
             case in_quoted: {
-                const std::size_t quote = bytes.find('"', i);
-                const std::size_t end = quote == std::string_view::npos ? bytes.size() : quote;
-                current_cell(r).append(bytes.substr(i, end - i));
+                const std::size_t quote = text.find('"', i);
+                const std::size_t end = quote == std::string_view::npos ? text.size() : quote;
+                add_to_cell(r, text.substr(i, end - i));
                 i = end;
-                if (i < bytes.size()) {
+                if (i < text.size()) {
                     r.state = quote_in_quoted;
                     ++i;
                 }
@@ -86,7 +208,7 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
             }
             case quote_in_quoted:
                 if (c == '"') {
-                    current_cell(r) += '"';
+                    add_to_cell(r, "\"");
                     r.state = in_quoted;
                     ++i;
                     continue;
@@ -94,36 +216,43 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
                 r.state = after_quoted;
                 continue;
             case after_quoted:
-                if (c != sep && c != '\n' && c != '\r') {
+                if (!is_separator(r, c) && !is_line_end(c)) {
                     // Kept in the cell, but the record is malformed.
-                    r.fault = text_after_quote;
-                    current_cell(r) += c;
+                    if (!r.passing_over) r.fault = text_after_quote;
+                    add_to_cell(r, text.substr(i, 1));
                     ++i;
                     continue;
                 }
                 break;
         }
         // A separator or a line end ends the cell.
-        const char end = bytes[i++];
-        if (end == sep) {
-            r.state = cell_start;
+        const char end = text[i++];
+        if (!is_line_end(end)) {
+            r.state = r.whitespace ? between_cells : cell_start;
         } else {
             r.state = end == '\r' ? after_cr : record_start;
             if (!end_record(r, handler, context)) return false;
         }
     }
-    return true;
+    return refuse_oversized_record(r, handler, context);
 }
 
 // The end of the input ends the last record, if one was begun.
 bool finish(TableReader& r, TableRowHandler handler, void* context) {
+    if (r.state == before_header) {
+        if (r.line_before_header.empty()) return true;
+        if (!take_line_before_header(r, '\n', handler, context)) return false;
+    }
     switch (r.state) {
+        case before_header:
         case record_start:
         case after_cr: return true;
         case cell_start:
             begin_cell(r);  // a separator last: one more, empty cell
             break;
-        case in_quoted: r.fault = unclosed_quote; break;
+        case in_quoted:
+            if (!r.passing_over) r.fault = unclosed_quote;
+            break;
         default: break;
     }
     r.state = record_start;
@@ -132,36 +261,67 @@ bool finish(TableReader& r, TableRowHandler handler, void* context) {
 
 }  // namespace
 
-TableReader table_reader(FileHandle handle, char separator) {
+TableReader table_reader(FileHandle handle, const TableFormat& format) {
     TableReader reader;
     reader.handle = handle;
-    reader.separator = separator;
+    reader.format = format;
+    reader.decoder = text_decoder(format.encoding);
     return reader;
+}
+
+Delimiter detect_delimiter(std::string_view header_line) {
+    constexpr std::array<Delimiter, 3> candidates{Delimiter::comma, Delimiter::semicolon, Delimiter::tab};
+    std::array<std::size_t, candidates.size()> splits{};
+    bool quoted = false;
+    for (const char c : header_line) {
+        if (c == '"') quoted = !quoted;
+        if (quoted) continue;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            if (c == static_cast<char>(candidates[k])) ++splits[k];
+        }
+    }
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < candidates.size(); ++k) {
+        if (splits[k] > splits[best]) best = k;
+    }
+    if (splits[best] > 0) return candidates[best];
+    const std::size_t first = header_line.find_first_not_of(" \t\r\n");
+    const std::size_t last = header_line.find_last_not_of(" \t\r\n");
+    const bool several_words =
+        first != std::string_view::npos &&
+        header_line.substr(first, last - first + 1).find_first_of(" \t") != std::string_view::npos;
+    return several_words ? Delimiter::whitespace : Delimiter::comma;
+}
+
+std::optional<Delimiter> delimiter_named(std::string_view name) {
+    if (name == ",") return Delimiter::comma;
+    if (name == ";") return Delimiter::semicolon;
+    if (name == "|") return Delimiter::bar;
+    if (name == "\t" || name == "tab") return Delimiter::tab;
+    if (name == "whitespace") return Delimiter::whitespace;
+    return std::nullopt;
 }
 
 FileError read_table(TableReader& reader, TableRowHandler handler, void* context) {
     std::array<char, block_size> block;
-    std::size_t kept = 0;  // bytes at the start that may still be a byte-order mark
     for (;;) {
-        const ReadResult got = read_some(reader.handle, std::span<char>(block).subspan(kept));
+        const ReadResult got = read_some(reader.handle, std::span<char>(block));
         if (got.error) return got.error;
         const std::size_t n = got.size;
         reader.bytes_read += n;
-        std::string_view bytes(block.data(), kept + n);
-        if (reader.at_start) {
-            if (n > 0 && bytes.size() < byte_order_mark.size() && byte_order_mark.starts_with(bytes)) {
-                kept = bytes.size();  // too few bytes yet to tell
-                continue;
-            }
-            if (bytes.starts_with(byte_order_mark)) bytes.remove_prefix(byte_order_mark.size());
-            reader.at_start = false;
-            kept = 0;
+        const std::string_view bytes(block.data(), n);
+        std::string_view text = bytes;
+        // UTF-8 past its start passes unchanged (it is checked row by row).
+        if (reader.decoder.at_start || reader.decoder.encoding != TextEncoding::utf8) {
+            reader.decoded.clear();
+            decode_block(reader.decoder, bytes, n == 0, reader.decoded);
+            text = reader.decoded;
         }
+        if (!feed(reader, text, handler, context)) return {};
         if (n == 0) {
-            if (feed(reader, bytes, handler, context)) finish(reader, handler, context);
+            finish(reader, handler, context);
             return {};
         }
-        if (!feed(reader, bytes, handler, context)) return {};
     }
 }
 

@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "batch/text_encoding.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
-#include <string_view>
 
 namespace tolvane {
 
@@ -23,36 +25,77 @@ struct TableRow {
 // Called for every record, the header first; returning false stops reading.
 using TableRowHandler = bool (*)(void* context, const TableRow& row);
 
-// Where the reader stands between two bytes.
+// What separates the cells of a record. Whitespace: runs of blanks and tabs,
+// with the blanks at the start and end of a line ignored.
+enum class Delimiter : char { comma = ',', semicolon = ';', tab = '\t', bar = '|', whitespace = ' ' };
+
+// How the table is written. A delimiter not given is found on the header line
+// (or taken from a "sep=C" line in front of it).
+struct TableFormat {
+    std::optional<Delimiter> delimiter;
+    std::optional<TextEncoding> encoding;  // none: a byte-order mark, else UTF-8
+    std::size_t skip_lines = 0;            // title lines before the header
+};
+
+// A record may hold this much text and this many cells; a longer one is
+// refused as soon as it passes the limit and the rest of it is passed over,
+// so that memory stays bounded whatever the input.
+inline constexpr std::size_t row_text_limit = 1024 * 1024;
+inline constexpr std::size_t row_cell_limit = 16 * 1024;
+
+// Where the reader stands between two characters.
 enum class TableReaderState : std::uint8_t {
+    before_header,    // lines in front of the header: skipped, "sep=", "#", blank
     record_start,     // nothing of the record yet
     cell_start,       // after a separator
     in_plain,         // in a cell without quotes
     in_quoted,        // inside the quotes of a cell
     quote_in_quoted,  // a quote inside quotes: doubled, or the closing one
     after_quoted,     // behind the closing quote
+    between_cells,    // whitespace-delimited: in the blanks after a cell
     after_cr,         // a CR ended the record; an LF right after it belongs to it
 };
 
-// A streaming reader of RFC 4180 text: cells split at the separator (comma,
-// or tab for tab-separated text), records ended by LF or CR LF (a lone CR
-// too), a cell in double quotes may hold separators, line ends and doubled
-// quotes. An optional UTF-8 byte-order mark at the very start is dropped;
-// empty lines are skipped. The bytes are otherwise passed on unchanged.
+// A streaming reader of delimited text as RFC 4180 has it: cells split at
+// the delimiter, records ended by LF or CR LF (a lone CR too), a cell in
+// double quotes may hold delimiters, line ends and doubled quotes; empty
+// lines are skipped. Before the header, --skip's title lines, an Excel
+// "sep=C" line and lines starting with '#' are passed over. The text is
+// decoded to UTF-8 first; a record that is not valid text in its encoding is
+// delivered with a fault and its bad bytes as U+FFFD.
 struct TableReader {
     FileHandle handle = no_file_handle;
-    char separator = ',';
+    TableFormat format;
     std::uint64_t bytes_read = 0;  // taken from the handle so far
+
+    TextDecoder decoder;
+    std::string decoded;  // one block as UTF-8
+    char separator = ',';
+    bool whitespace = false;
+    std::string line_before_header;  // a line in front of the header, as it comes
+    std::size_t lines_passed = 0;    // lines before the header taken so far
+    bool cr_ended_line = false;      // the last line before the header ended in CR
 
     // The record being built; the cells' buffers are reused from record to record.
     std::vector<std::string> cells;
     std::size_t cell_count = 0;
-    TableReaderState state = TableReaderState::record_start;
-    bool at_start = true;  // no byte seen yet: a byte-order mark may come
+    std::size_t record_text = 0;  // bytes in the record's cells
+    bool passing_over = false;    // a record past the limits, already refused
+    TableReaderState state = TableReaderState::before_header;
     std::string_view fault;
+    std::string invalid_text;  // "not UTF-8 text (see --encoding)"
 };
 
-TableReader table_reader(FileHandle handle, char separator);
+TableReader table_reader(FileHandle handle, const TableFormat& format);
+
+// The delimiter that splits `header_line` (outside quotes) into the most
+// cells, of comma, semicolon and tab (in that order on a tie); whitespace
+// when none of them is there but blanks part several words.
+Delimiter detect_delimiter(std::string_view header_line);
+
+// The delimiter named by a --delimiter value: one of , ; | or a tab, or the
+// words "tab" and "whitespace".
+std::optional<Delimiter> delimiter_named(std::string_view name);
 
 // Reads the handle in blocks to its end, handing each record to `handler`.
 // Returns the refusal of a failed read, if any.

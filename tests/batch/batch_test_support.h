@@ -82,7 +82,9 @@ inline std::vector<std::vector<std::string>> csv_records(const std::string& text
     [[maybe_unused]] const ssize_t n = ::write(handle, text.data(), text.size());
     ::lseek(handle, 0, SEEK_SET);
     std::vector<std::vector<std::string>> records;
-    TableReader reader = table_reader(handle, ',');
+    TableFormat comma_separated;
+    comma_separated.delimiter = Delimiter::comma;
+    TableReader reader = table_reader(handle, comma_separated);
     read_table(
         reader,
         [](void* context, const TableRow& row) {

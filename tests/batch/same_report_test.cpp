@@ -118,6 +118,7 @@ TEST(BatchReport, SameBytesAsTheDialogPressedRowByRow) {
     options.report = dir / "batch.txt";
     options.results = dir / "results.csv";
     options.quiet = true;
+    options.dialog_reading = true;  // free-form cells, as typed into the dialog
     EXPECT_EQ(run_batch(options), exit_some_rejected);
     set_local_time_source(nullptr);
     ::unsetenv("FORT24");

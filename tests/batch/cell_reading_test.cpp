@@ -1,0 +1,158 @@
+// How numeric cells are read: a cell that is one plain decimal number gives
+// exactly the dialog reader's value, any other cell refuses its row with the
+// reason, and --dialog-reading and --decimal-comma read as they say. Each case
+// runs the real program on a table on standard input.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/field_text.h"
+#include "input/read_free_form_real.h"
+#include "tests/batch/batch_test_support.h"
+
+namespace tolvane {
+namespace {
+
+constexpr std::string_view header = "chemical,rate,applications,koc,half_life\n";
+constexpr std::size_t rate_column = 2;
+constexpr std::size_t status_column = 11;
+
+// The results lines (without the header) of one table with `rate_cells` as
+// the rate of its rows, each row otherwise 1 application, Koc 100, 20 days.
+std::vector<std::vector<std::string>> screen_rates(const std::vector<std::string>& rate_cells,
+                                                   const std::vector<std::string>& options = {}) {
+    std::string table(header);
+    for (const std::string& cell : rate_cells) table += "x," + cell + ",1,100,20\n";
+    std::vector<std::string> args = options;
+    args.push_back("--quiet");
+    args.push_back("-");
+    const batch_testing::ProgramRun run = batch_testing::run_program(args, table);
+    auto records = batch_testing::csv_records(run.out);
+    EXPECT_EQ(records.size(), rate_cells.size() + 1) << run.err;
+    if (!records.empty()) records.erase(records.begin());
+    return records;
+}
+
+std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+TEST(BatchCells, PlainNumbersGiveTheDialogReadersBits) {
+    const std::vector<std::string> cells = {
+        "2.5",   " -12.75 ", "0.1", "16777217",    "1e3",          "1.5D-2",         "1.5d-2",
+        ".5",    "7.",       "-0",  "0e999999999", "3.4028235e38", "1e-40",          "1e-45",
+        "1e-50", "+4.25E+1", "0.3", "123456789",   "0.000123456",  "1.17549435E-38", "5e-324"};
+    const auto records = screen_rates(cells);
+    ASSERT_EQ(records.size(), cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        float dialog = 0.0f;
+        ASSERT_EQ(read_free_form_real(field_text_from(cells[i]), dialog), ReadStatus::ok) << cells[i];
+        EXPECT_EQ(records[i][status_column], "ok") << cells[i];
+        // The results hold the shortest decimal of the value: reading it back
+        // gives the very bits the dialog's reader gave.
+        const float written = std::strtof(records[i][rate_column].c_str(), nullptr);
+        EXPECT_EQ(bits_of(written), bits_of(dialog)) << cells[i] << " written as " << records[i][rate_column];
+    }
+}
+
+TEST(BatchCells, AnythingElseRefusesItsRowAndSaysWhy) {
+    struct Refused {
+        std::string cell;  // as written in the CSV
+        std::string status;
+    };
+    const std::vector<Refused> cases = {
+        {"\"0,5\"", "rate: \"0,5\" is not a number (decimal comma? see --decimal-comma)"},
+        {"\"1,5\"", "rate: \"1,5\" is not a number (decimal comma? see --decimal-comma)"},
+        {"\"12,000\"",
+         "rate: \"12,000\" is not a number (a thousands separator, or a decimal comma? see --decimal-comma)"},
+        {"\"1,234,567\"",
+         "rate: \"1,234,567\" is not a number (thousands separators? write the number without them)"},
+        {"1 000", "rate: \"1 000\" is not a number (thousands separators? write the number without them)"},
+        {"12 000", "rate: \"12 000\" is not a number (thousands separators? write the number without them)"},
+        {"100-200", "rate: \"100-200\" is not a number (a range? give one value)"},
+        {"1.5-2", "rate: \"1.5-2\" is not a number (a range? give one value)"},
+        {"2-5", "rate: \"2-5\" is not a number (a range? give one value)"},
+        {"2*7.5", "rate: \"2*7.5\" is not a number (a repeat count? give the value alone)"},
+        {"171 mL/g",
+         "rate: \"171 mL/g\" is not a number (a unit? give the number alone, in the column's unit)"},
+        {"T", "rate: \"T\" is not a number"},
+        {"\",\"", "rate: \",\" is not a number"},
+        {"/", "rate: \"/\" is not a number"},
+        {"\"(1,2)\"", "rate: \"(1,2)\" is not a number"},
+        {"", "rate: \"\" is not a number (the cell is empty)"},
+        {"   ", "rate: \"   \" is not a number (the cell is empty)"},
+        {"1E", "rate: \"1E\" is not a number"},
+        {"1+5", "rate: \"1+5\" is not a number"},
+        {"2q2", "rate: \"2q2\" is not a number"},
+        {"NaN", "rate: \"NaN\" is not a number"},
+        {"5 apples",
+         "rate: \"5 apples\" is not a number (a unit? give the number alone, in the column's unit)"},
+        {"0x10", "rate: \"0x10\" is not a number"},
+        {std::string(300, '1'), "rate: \"" + std::string(300, '1').substr(0, 40) +
+                                    "...\" is longer than the 256 characters of a field"},
+        {"1e39", "rate: number reqd"},  // a plain number too large: the dialog's own refusal
+    };
+    std::vector<std::string> cells;
+    for (const Refused& c : cases) cells.push_back(c.cell);
+    cells.push_back("1");  // the rows after a refused one go on
+    const auto records = screen_rates(cells);
+    ASSERT_EQ(records.size(), cases.size() + 1);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(records[i][rate_column], "") << cases[i].cell;
+        EXPECT_EQ(records[i][status_column], cases[i].status) << cases[i].cell;
+    }
+    EXPECT_EQ(records.back()[status_column], "ok");
+}
+
+TEST(BatchCells, DialogReadingKeepsTheFreeFormReading) {
+    // What the dialog makes of each: the number before the comma, the value
+    // after the repeat count, the number before the blank, 100E-200 (too small
+    // for 32 bits: zero).
+    const auto records =
+        screen_rates({"\"0,5\"", "2*7.5", "171 mL/g", "100-200", "\"12,000\""}, {"--dialog-reading"});
+    const std::vector<std::string> values = {"0", "7.5", "171", "0", "12"};
+    ASSERT_EQ(records.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(records[i][rate_column], values[i]) << i;
+        EXPECT_EQ(records[i][status_column], "ok") << i;
+    }
+}
+
+TEST(BatchCells, DecimalCommaReadsCommasAndRefusesPoints) {
+    const auto records =
+        screen_rates({"\"0,5\"", "\"1,5E-2\"", "\"-3,25\"", "7", "0.5", "\"1.000\"", "\"1.000.000\""},
+                     {"--decimal-comma"});
+    ASSERT_EQ(records.size(), 7u);
+    const std::vector<std::string> values = {"0.5", "0.015", "-3.25", "7"};
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(records[i][rate_column], values[i]) << i;
+    EXPECT_EQ(records[0][status_column], "ok");
+    EXPECT_EQ(records[4][status_column],
+              "rate: \"0.5\" is not a number (decimal point? the table is read with --decimal-comma)");
+    EXPECT_EQ(
+        records[5][status_column],
+        "rate: \"1.000\" is not a number (a thousands separator, or a decimal point? the table is read with "
+        "--decimal-comma)");
+    EXPECT_EQ(records[6][status_column],
+              "rate: \"1.000.000\" is not a number (thousands separators? write the number without them)");
+}
+
+TEST(BatchCells, EveryRefusedCellOfARowIsNamed) {
+    const std::string table = std::string(header) + "x,\"0,5\",2 times,100,20 days\n";
+    const batch_testing::ProgramRun run = batch_testing::run_program({"--quiet", "-"}, table);
+    EXPECT_EQ(run.exit_status, 1);
+    const auto records = batch_testing::csv_records(run.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(
+        records[1][status_column],
+        "rate: \"0,5\" is not a number (decimal comma? see --decimal-comma); applications: \"2 times\" is "
+        "not "
+        "a number (a unit? give the number alone, in the column's unit); half_life: \"20 days\" is not a "
+        "number (a unit? give the number alone, in the column's unit)");
+}
+
+}  // namespace
+}  // namespace tolvane

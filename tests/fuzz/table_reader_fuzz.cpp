@@ -1,0 +1,60 @@
+// Any bytes as a table, with any of the reading options: the reader must
+// neither crash nor grow past its limits, and every record it hands on must
+// be UTF-8 within those limits. The first bytes choose the options.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "batch/table_reader.h"
+#include "batch/utf8_text.h"
+
+namespace {
+
+using namespace tolvane;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool check_row(void*, const TableRow& row) {
+    require(row.cells.size() <= row_cell_limit);
+    std::size_t text = 0;
+    for (const std::string& cell : row.cells) {
+        require(is_utf8(cell));
+        text += cell.size();
+    }
+    // U+FFFD for a bad byte may triple a cell's size, nothing more.
+    require(text <= 3 * row_text_limit);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    constexpr std::array<std::optional<Delimiter>, 6> delimiters{std::nullopt,         Delimiter::comma,
+                                                                 Delimiter::semicolon, Delimiter::tab,
+                                                                 Delimiter::bar,       Delimiter::whitespace};
+    constexpr std::array<std::optional<TextEncoding>, 5> encodings{
+        std::nullopt, TextEncoding::utf8, TextEncoding::utf16le, TextEncoding::utf16be,
+        TextEncoding::windows1252};
+    TableFormat format;
+    format.delimiter = delimiters[data[0] % delimiters.size()];
+    format.encoding = encodings[(data[0] / delimiters.size()) % encodings.size()];
+    format.skip_lines = data[1] % 3;
+
+    const int handle = ::memfd_create("table", MFD_CLOEXEC);
+    require(handle >= 0);
+    require(::write(handle, data + 2, size - 2) == static_cast<ssize_t>(size - 2));
+    ::lseek(handle, 0, SEEK_SET);
+    TableReader reader = table_reader(handle, format);
+    require(!read_table(reader, check_row, nullptr));
+    require(reader.bytes_read == size - 2);
+    ::close(handle);
+    return 0;
+}
