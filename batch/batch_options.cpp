@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <CLI/App.hpp>
 #include <CLI/Error.hpp>
@@ -26,6 +27,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--results", options.results,
                    "write the results table (CSV) to this file; default - (standard output)");
     app.add_flag("--tsv", options.tsv, "the input is tab-separated (also for a name ending in .tsv)");
+    app.add_option("--summary", options.summary,
+                   "write a self-contained HTML page ranking the screened chemicals to this file");
+    app.add_option("--threshold", options.threshold,
+                   "a concentration in ppb (above 0) to rank against: drawn on the summary page, and the "
+                   "results gain an above_threshold column");
     app.add_flag("-q,--quiet", options.quiet, "no progress display and no closing summary");
     try {
         app.parse(argc, argv);
@@ -35,6 +41,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
             return {std::nullopt, exit_all_screened};
         }
         std::cerr << "tolvane3-batch: " << e.what() << " (try --help)\n";
+        return {std::nullopt, exit_usage_or_file_error};
+    }
+    // The threshold sits on a log axis: only a positive finite number has a place there.
+    if (options.threshold && !(std::isfinite(*options.threshold) && *options.threshold > 0)) {
+        std::cerr << "tolvane3-batch: --threshold: a concentration above 0 ppb is needed (try --help)\n";
         return {std::nullopt, exit_usage_or_file_error};
     }
     return {options, 0};

@@ -9,6 +9,7 @@
 #include "batch/block_output.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
+#include "batch/summary_output.h"
 #include "batch/table_columns.h"
 #include "batch/table_reader.h"
 #include "platform/clock.h"
@@ -48,6 +49,9 @@ struct BatchRun {
     std::uint64_t rows = 0;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
+
+    bool has_summary = false;
+    SummaryRows summary;
 };
 
 void tell(std::string_view line) {
@@ -134,7 +138,11 @@ bool take_header(BatchRun& run, const TableRow& row) {
         return false;
     }
     if (!open_outputs(run)) return false;
-    append_results_header(run.results.buffer, row.cells, run.columns);
+    if (run.has_summary) {
+        run.failure = summary_target_conflict(*run.options, run.reader.handle, run.results_handle);
+        if (!run.failure.empty()) return false;
+    }
+    append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
     return true;
 }
 
@@ -169,20 +177,25 @@ bool take_row(void* context, const TableRow& row) {
     if (!run.header_seen) return take_header(run, row);
     ++run.rows;
     std::string& out = run.results.buffer;
+    const std::optional<double> threshold = run.options->threshold;
     if (!row.fault.empty()) {
-        append_malformed_row(out, run.rows, row.cells, run.columns, row.fault);
+        append_malformed_row(out, run.rows, row.cells, run.columns, row.fault, threshold);
+        if (run.has_summary)
+            add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, row.fault);
         ++run.rejected;
     } else if (row.cells.size() != run.columns.count) {
         const std::string fault = std::to_string(row.cells.size()) + " cells where the header has " +
                                   std::to_string(run.columns.count);
-        append_malformed_row(out, run.rows, row.cells, run.columns, fault);
+        append_malformed_row(out, run.rows, row.cells, run.columns, fault, threshold);
+        if (run.has_summary) add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, fault);
         ++run.rejected;
     } else {
         const ScreenedRow screened = screen_cells(run, row.cells);
         // A refused report ends the run: the results keep the lines before
         // this row, whose block was refused.
         if (!run.failure.empty()) return false;
-        append_results_row(out, run.rows, row.cells, run.columns, screened);
+        append_results_row(out, run.rows, row.cells, run.columns, screened, threshold);
+        if (run.has_summary) add_summary_row(run.summary, run.rows, row.cells, run.columns, screened);
         ++(screened.accepted ? run.screened : run.rejected);
     }
     if (const FileError error = lines_written(run.results)) {
@@ -228,6 +241,8 @@ void finish_outputs(BatchRun& run) {
 int run_batch(const BatchOptions& options) {
     BatchRun run;
     run.options = &options;
+    run.has_summary = !options.summary.empty();
+    run.summary = summary_rows(options.threshold);
     const FileHandle input = open_input(options, run.failure);
     if (!run.failure.empty()) {
         tell(run.failure);
@@ -249,6 +264,12 @@ int run_batch(const BatchOptions& options) {
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);
+    // The page is written only after a run that went through: a failed run
+    // leaves no page, and an earlier page of that name as it was.
+    if (run.failure.empty() && run.has_summary) {
+        run.summary.skipped = run.reader.empty_lines;
+        run.failure = write_summary_page(options, run.summary);
+    }
 
     if (!run.failure.empty()) {
         tell(run.failure);

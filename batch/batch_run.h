@@ -1,15 +1,18 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tolvane {
 
 struct BatchOptions {
-    std::string input;          // "-" reads standard input
-    std::string report;         // empty: no report
-    std::string results = "-";  // "-" writes standard output
-    bool tsv = false;           // tab-separated input; also for a name ending in .tsv
-    bool quiet = false;         // no progress, no closing summary
+    std::string input;                // "-" reads standard input
+    std::string report;               // empty: no report
+    std::string results = "-";        // "-" writes standard output
+    bool tsv = false;                 // tab-separated input; also for a name ending in .tsv
+    bool quiet = false;               // no progress, no closing summary
+    std::string summary;              // empty: no summary page; else its file (HTML)
+    std::optional<double> threshold;  // ppb; adds above_threshold to the results and the page
 };
 
 inline constexpr int exit_all_screened = 0;

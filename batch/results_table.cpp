@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/concentration_text.h"
+#include "summary/summary_rows.h"
 
 namespace tolvane {
 
@@ -21,6 +22,15 @@ void append_number(std::string& out, std::uint64_t value) {
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, end);
 }
+
+void append_carried(std::string& out, std::span<const std::string> cells, const TableColumns& columns) {
+    for (const std::size_t cell : columns.carried) {
+        out += ',';
+        if (cell < cells.size()) append_csv_cell(out, cells[cell]);
+    }
+}
+
+}  // namespace
 
 void append_status(std::string& out, const ScreenedFields& fields) {
     if (fields.errors == 0) {
@@ -38,15 +48,6 @@ void append_status(std::string& out, const ScreenedFields& fields) {
     }
 }
 
-void append_carried(std::string& out, std::span<const std::string> cells, const TableColumns& columns) {
-    for (const std::size_t cell : columns.carried) {
-        out += ',';
-        if (cell < cells.size()) append_csv_cell(out, cells[cell]);
-    }
-}
-
-}  // namespace
-
 void append_csv_cell(std::string& out, std::string_view cell) {
     if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += cell;
@@ -60,21 +61,17 @@ void append_csv_cell(std::string& out, std::string_view cell) {
     out += '"';
 }
 
-void append_shortest(std::string& out, float value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
-
-void append_results_header(std::string& out, std::span<const std::string> header,
-                           const TableColumns& columns) {
+void append_results_header(std::string& out, std::span<const std::string> header, const TableColumns& columns,
+                           std::optional<double> threshold) {
     out += results_columns;
+    if (threshold) out += ",above_threshold";
     append_carried(out, header, columns);
     out += '\n';
 }
 
 void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
-                        const TableColumns& columns, const ScreenedRow& row) {
+                        const TableColumns& columns, const ScreenedRow& row,
+                        std::optional<double> threshold) {
     append_number(out, row_number);
     out += ',';
     append_csv_cell(out, cells[cell_of(columns, Column::chemical)]);
@@ -98,18 +95,24 @@ void append_results_row(std::string& out, std::uint64_t row_number, std::span<co
     }
     out += ',';
     append_status(out, row.fields);
+    if (threshold) {
+        out += ',';
+        if (row.accepted) out += above_threshold(row.result.concentration, *threshold) ? "yes" : "no";
+    }
     append_carried(out, cells, columns);
     out += '\n';
 }
 
 void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
-                          const TableColumns& columns, std::string_view fault) {
+                          const TableColumns& columns, std::string_view fault,
+                          std::optional<double> threshold) {
     append_number(out, row_number);
     out += ',';
     const std::size_t chemical = cell_of(columns, Column::chemical);
     if (chemical < cells.size()) append_csv_cell(out, cells[chemical]);
     out.append(numeric_field_count + model_columns + 1, ',');
     append_csv_cell(out, fault);
+    if (threshold) out += ',';
     append_carried(out, cells, columns);
     out += '\n';
 }

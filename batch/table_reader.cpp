@@ -48,6 +48,7 @@ bool feed(TableReader& r, std::string_view bytes, TableRowHandler handler, void*
                 continue;
             case record_start:
                 if (c == '\n' || c == '\r') {  // an empty line is skipped
+                    ++r.empty_lines;
                     r.state = c == '\r' ? after_cr : record_start;
                     ++i;
                     continue;

@@ -42,7 +42,8 @@ enum class TableReaderState : std::uint8_t {
 struct TableReader {
     FileHandle handle = no_file_handle;
     char separator = ',';
-    std::uint64_t bytes_read = 0;  // taken from the handle so far
+    std::uint64_t bytes_read = 0;   // taken from the handle so far
+    std::uint64_t empty_lines = 0;  // skipped so far
 
     // The record being built; the cells' buffers are reused from record to record.
     std::vector<std::string> cells;
