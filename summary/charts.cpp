@@ -107,7 +107,7 @@ void append_axis(std::string& out, const LogAxis& axis, double bottom) {
             append_text(out, "decade", x, axis_label_y, decade_label(decade));
         out += "</g>\n";
     }
-    append_text(out, "unit", name_right, axis_label_y, "ppb");
+    append_text(out, "unit", name_right - 24, axis_label_y, "ppb");
 }
 
 std::string bar_title(std::size_t rank, const ScreenedChemical& chemical, std::optional<double> threshold) {
