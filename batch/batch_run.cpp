@@ -180,8 +180,9 @@ bool take_row(void* context, const TableRow& row) {
     const std::optional<double> threshold = run.options->threshold;
     if (!row.fault.empty()) {
         append_malformed_row(out, run.rows, row.cells, run.columns, row.fault, threshold);
-        if (run.has_summary)
+        if (run.has_summary) {
             add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, row.fault);
+        }
         ++run.rejected;
     } else if (row.cells.size() != run.columns.count) {
         const std::string fault = std::to_string(row.cells.size()) + " cells where the header has " +
