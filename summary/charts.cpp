@@ -99,12 +99,11 @@ void append_axis(std::string& out, const LogAxis& axis, double bottom) {
         const double x = x_of(axis, std::pow(10.0, decade));
         out += "<g class=\"tick\" data-decade=\"";
         out += std::to_string(decade);
-        out += "\" data-x=\"";
-        append_coordinate(out, x);
         out += "\">";
         append_line(out, "grid", x, axis_label_y + 4, x, bottom);
-        if ((decade - axis.first_decade) % step == 0)
+        if ((decade - axis.first_decade) % step == 0) {
             append_text(out, "decade", x, axis_label_y, decade_label(decade));
+        }
         out += "</g>\n";
     }
     append_text(out, "unit", name_right - 24, axis_label_y, "ppb");
@@ -113,9 +112,10 @@ void append_axis(std::string& out, const LogAxis& axis, double bottom) {
 std::string bar_title(std::size_t rank, const ScreenedChemical& chemical, std::optional<double> threshold) {
     std::string title =
         std::to_string(rank) + ". " + chemical.chemical + ": " + chemical.concentration_text + " ppb";
-    if (threshold)
+    if (threshold) {
         title += above_threshold(chemical.concentration, *threshold) ? ", above the threshold"
                                                                      : ", not above the threshold";
+    }
     if (chemical.beyond_koc_limit) title += ", Koc beyond the limit (fixed factor)";
     if (!(chemical.concentration > 0)) title += ", drawn at the axis start: no place on a log axis";
     return title;
@@ -150,8 +150,9 @@ void append_bar(std::string& out, std::size_t rank, const ScreenedChemical& chem
 }  // namespace
 
 std::string decade_label(int decade) {
-    if (decade >= -3 && decade < 0)
+    if (decade >= -3 && decade < 0) {
         return "0." + std::string(static_cast<std::size_t>(-decade - 1), '0') + "1";
+    }
     if (decade >= 0 && decade <= 4) return "1" + std::string(static_cast<std::size_t>(decade), '0');
     return "1E" + std::to_string(decade);
 }
@@ -163,9 +164,10 @@ void append_ranking_chart(std::string& out, std::span<const ScreenedChemical> to
     const double height = bottom + (threshold ? 24 : 8);
     std::string description = "Horizontal bars on a logarithmic ppb axis, highest concentration first: ";
     description += std::to_string(top.size()) + " of " + std::to_string(screened) + " screened chemicals.";
-    if (threshold)
+    if (threshold) {
         description += " A vertical line marks the " + threshold_text(*threshold) +
                        "; bars beyond it are in the second colour.";
+    }
     append_svg_start(out, "ranking", chart_width, height, "Screened chemicals ranked by concentration",
                      description);
     append_axis(out, axis, bottom);
@@ -194,8 +196,9 @@ void append_decade_histogram(std::string& out, const DecadeCounts& counts, std::
         bool above;
     };
     std::vector<Column> columns;
-    if (counts.zero_or_less > 0)
+    if (counts.zero_or_less > 0) {
         columns.push_back({"0 or less", "0 or less", "zero-or-less", counts.zero_or_less, false});
+    }
     if (!counts.by_decade.empty()) {
         const int first = counts.by_decade.begin()->first;
         const int last = counts.by_decade.rbegin()->first;
@@ -207,9 +210,12 @@ void append_decade_histogram(std::string& out, const DecadeCounts& counts, std::
                                threshold && std::pow(10.0, decade) > *threshold});
         }
     }
-    if (counts.infinite > 0) columns.push_back({"infinite", "infinite", "infinite", counts.infinite, true});
-    if (counts.not_a_number > 0)
+    if (counts.infinite > 0) {
+        columns.push_back({"infinite", "infinite", "infinite", counts.infinite, threshold.has_value()});
+    }
+    if (counts.not_a_number > 0) {
         columns.push_back({"NaN", "not a number", "not-a-number", counts.not_a_number, false});
+    }
 
     constexpr double column_width = 64;
     constexpr double left = 16;
