@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <CLI/App.hpp>
 #include <CLI/Error.hpp>
@@ -106,6 +107,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     std::vector<std::string> columns;
     std::vector<std::string> sets;
     CLI::App app{std::string(description), "tolvane3-batch"};
+    // Options start with "-" on every system: a table named "/data/x.csv" is a
+    // table, not a Windows-style option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", TOLVANE_VERSION);
     app.add_option("INPUT", options.input, "the table to screen; - reads standard input")->required();
     app.add_option("--report", options.report,
@@ -141,6 +145,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_flag("--dialog-reading", options.dialog_reading,
                  "read every numeric cell exactly as the dialog reads a field, free-form values\n"
                  "and all (2*7.5, a comma or slash as no value), for tables written for it");
+    app.add_option("--summary", options.summary,
+                   "write a self-contained HTML page ranking the screened chemicals to this file\n"
+                   "(e.g. --summary summary.html)");
+    app.add_option("--threshold", options.threshold,
+                   "a concentration in ppb (above 0) to rank against: drawn on the summary page,\n"
+                   "and the results gain an above_threshold column (e.g. --threshold 0.1)");
     app.add_flag("-q,--quiet", options.quiet, "no progress display and no closing summary (e.g. -q)");
     try {
         app.parse(argc, argv);
@@ -156,6 +166,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         take_table_options(options, delimiter, encoding, decimal_comma, columns, sets);
     if (!problem.empty()) {
         std::cerr << "tolvane3-batch: " << problem << " (try --help)\n";
+        return {std::nullopt, exit_usage_or_file_error};
+    }
+    // The threshold sits on a log axis: only a positive finite number has a place there.
+    if (options.threshold && !(std::isfinite(*options.threshold) && *options.threshold > 0)) {
+        std::cerr << "tolvane3-batch: --threshold: a concentration above 0 ppb is needed (try --help)\n";
         return {std::nullopt, exit_usage_or_file_error};
     }
     return {options, 0};

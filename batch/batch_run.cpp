@@ -11,6 +11,7 @@
 #include "batch/number_cell.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
+#include "batch/summary_output.h"
 #include "batch/table_columns.h"
 #include "batch/table_reader.h"
 #include "platform/clock.h"
@@ -50,8 +51,14 @@ struct BatchRun {
     std::uint64_t rows = 0;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
-    std::uint64_t blank_rows = 0;  // empty, or blanks and delimiters only: skipped
+    std::uint64_t blank_rows = 0;  // blanks and delimiters only: skipped (empty lines the reader counts)
+
+    bool has_summary = false;
+    SummaryRows summary;
 };
+
+// Rows that were empty or held only blanks and delimiters.
+std::uint64_t skipped_rows(const BatchRun& run) { return run.blank_rows + run.reader.empty_lines; }
 
 void tell(std::string_view line) {
     std::string text(program_name);
@@ -154,7 +161,11 @@ bool take_header(BatchRun& run, const TableRow& row) {
         return false;
     }
     if (!open_outputs(run)) return false;
-    append_results_header(run.results.buffer, row.cells, run.columns);
+    if (run.has_summary) {
+        run.failure = summary_target_conflict(*run.options, run.reader.handle, run.results_handle);
+        if (!run.failure.empty()) return false;
+    }
+    append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
     return true;
 }
 
@@ -208,20 +219,26 @@ bool take_row(void* context, const TableRow& row) {
     }
     ++run.rows;
     std::string& out = run.results.buffer;
+    const std::optional<double> threshold = run.options->threshold;
     if (!row.fault.empty()) {
-        append_malformed_row(out, run.rows, row.cells, run.columns, row.fault);
+        append_malformed_row(out, run.rows, row.cells, run.columns, row.fault, threshold);
+        if (run.has_summary) {
+            add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, row.fault);
+        }
         ++run.rejected;
     } else if (row.cells.size() > run.columns.count) {
         const std::string fault = std::to_string(row.cells.size()) + " cells where the header has " +
                                   std::to_string(run.columns.count);
-        append_malformed_row(out, run.rows, row.cells, run.columns, fault);
+        append_malformed_row(out, run.rows, row.cells, run.columns, fault, threshold);
+        if (run.has_summary) add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, fault);
         ++run.rejected;
     } else {
         const ScreenedRow screened = screen_cells(run, row.cells);
         // A refused report ends the run: the results keep the lines before
         // this row, whose block was refused.
         if (!run.failure.empty()) return false;
-        append_results_row(out, run.rows, row.cells, run.columns, screened);
+        append_results_row(out, run.rows, row.cells, run.columns, screened, threshold);
+        if (run.has_summary) add_summary_row(run.summary, run.rows, row.cells, run.columns, screened);
         ++(screened.accepted ? run.screened : run.rejected);
     }
     if (const FileError error = lines_written(run.results)) {
@@ -267,6 +284,8 @@ void finish_outputs(BatchRun& run) {
 int run_batch(const BatchOptions& options) {
     BatchRun run;
     run.options = &options;
+    run.has_summary = !options.summary.empty();
+    run.summary = summary_rows(options.threshold);
     const FileHandle input = open_input(options, run.failure);
     if (!run.failure.empty()) {
         tell(run.failure);
@@ -289,6 +308,12 @@ int run_batch(const BatchOptions& options) {
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);
+    // The page is written only after a run that went through: a failed run
+    // leaves no page, and an earlier page of that name as it was.
+    if (run.failure.empty() && run.has_summary) {
+        run.summary.skipped = skipped_rows(run);
+        run.failure = write_summary_page(options, run.summary);
+    }
 
     if (!run.failure.empty()) {
         tell(run.failure);
@@ -296,7 +321,7 @@ int run_batch(const BatchOptions& options) {
     }
     if (!options.quiet) {
         write_to_standard_error(summary_line(run.rows, run.screened, run.rejected,
-                                             seconds_since_start(run.progress), run.blank_rows));
+                                             seconds_since_start(run.progress), skipped_rows(run)));
     }
     return run.rejected == 0 ? exit_all_screened : exit_some_rejected;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "batch/number_cell.h"
@@ -19,6 +20,8 @@ struct BatchOptions {
     ColumnChoices columns;  // --column and --set
     DecimalMark decimal_mark = DecimalMark::point;
     bool dialog_reading = false;  // every cell read as a dialog field, free-form and all
+    std::string summary;              // empty: no summary page; else its file (HTML)
+    std::optional<double> threshold;  // ppb; adds above_threshold to the results and the page
 };
 
 inline constexpr int exit_all_screened = 0;

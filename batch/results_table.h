@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "app/screen_fields.h"
 #include "batch/table_columns.h"
 #include "model/screening.h"
+#include "summary/markup.h"  // append_shortest
 
 namespace tolvane {
 
@@ -26,25 +28,30 @@ struct ScreenedRow {
 // quote or a line end.
 void append_csv_cell(std::string& out, std::string_view cell);
 
-// The shortest decimal that reads back to the same 32-bit value, plain or
-// with an exponent, whichever is shorter: never more digits than that
-// ("497655870", not the exact 497655872; "4.9765587e+15").
-void append_shortest(std::string& out, float value);
+// The fields' messages of a refused row ("koc: number reqd; half_life: must
+// be > 0"), a refused cell's reason in place of its field's message, or "ok".
+void append_status(std::string& out, const ScreenedFields& fields,
+                   const std::array<std::string, numeric_field_count>& cell_problems);
 
 // The results' header line: row, chemical, the four values, total_use,
 // leaching_index, beyond_regression, concentration, concentration_text,
-// status, then the names of the carried columns.
-void append_results_header(std::string& out, std::span<const std::string> header,
-                           const TableColumns& columns);
+// status, above_threshold (only with a threshold), then the names of the
+// carried columns.
+void append_results_header(std::string& out, std::span<const std::string> header, const TableColumns& columns,
+                           std::optional<double> threshold = std::nullopt);
 
 // The results line of a well-formed row. A field that was refused leaves its
-// value empty, and a refused row all the model's columns.
+// value empty, and a refused row all the model's columns. With a threshold,
+// above_threshold is "yes" when the concentration is above it, "no" when
+// not, and empty for a refused row.
 void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
-                        const TableColumns& columns, const ScreenedRow& row);
+                        const TableColumns& columns, const ScreenedRow& row,
+                        std::optional<double> threshold = std::nullopt);
 
 // The results line of a record that could not be taken apart: its number,
 // the chemical when the record has that cell, and what is wrong with it.
 void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
-                          const TableColumns& columns, std::string_view fault);
+                          const TableColumns& columns, std::string_view fault,
+                          std::optional<double> threshold = std::nullopt);
 
 }  // namespace tolvane

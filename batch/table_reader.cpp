@@ -160,6 +160,7 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 continue;
             case record_start:
                 if (is_line_end(c)) {  // an empty line is skipped
+                    ++r.empty_lines;
                     r.state = c == '\r' ? after_cr : record_start;
                     ++i;
                     continue;

@@ -66,7 +66,8 @@ enum class TableReaderState : std::uint8_t {
 struct TableReader {
     FileHandle handle = no_file_handle;
     TableFormat format;
-    std::uint64_t bytes_read = 0;  // taken from the handle so far
+    std::uint64_t bytes_read = 0;   // taken from the handle so far
+    std::uint64_t empty_lines = 0;  // empty lines among the records, skipped so far
 
     TextDecoder decoder;
     std::string decoded;  // one block as UTF-8

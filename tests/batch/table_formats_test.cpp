@@ -250,10 +250,10 @@ TEST(BatchFormats, HelpGivesTheUnitsAndAnExamplePerOption) {
 
 TEST(BatchFormats, BlankRowsAreCountedAsSkipped) {
     const batch_testing::ProgramRun run =
-        run_program({"-"}, "chemical;rate;applications;koc;half_life\n;;;;\nx;1;1;100;20\n  ;  \n");
+        run_program({"-"}, "chemical;rate;applications;koc;half_life\n;;;;\nx;1;1;100;20\n\n  ;  \n");
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_TRUE(
-        run.err.starts_with("tolvane3-batch: 1 rows read, 1 screened, 0 rejected, 2 blank skipped in "))
+        run.err.starts_with("tolvane3-batch: 1 rows read, 1 screened, 0 rejected, 3 blank skipped in "))
         << run.err;
 }
 
