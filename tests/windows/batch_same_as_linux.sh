@@ -22,7 +22,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The generated table: every combination of a few values of each column
+# The generated table, read as the dialog reads its fields (free-form values
+# and all): every combination of a few values of each column
 # (all accepted), then with rows that the reader rejects.
 {
   echo 'chemical,rate,applications,koc,half_life,note'
@@ -91,12 +92,12 @@ compare_case() {
 }
 
 compare_case example "$example" -q --report report.txt --results results.csv table.csv
-compare_case generated "$work/generated.csv" -q --report report.txt --results results.csv table.csv
+compare_case generated "$work/generated.csv" -q --dialog-reading --report report.txt --results results.csv table.csv
 [[ $(cat "$work/linux-generated/status.txt") == 0 ]] || fail "the generated table was not screened whole"
 [[ $(wc -l <"$work/linux-generated/results.csv") -gt 1000 ]] || fail "the generated table gave too few results"
 [[ $(grep -ac '^ chemical:compound' "$work/linux-generated/report.txt") -gt 1000 ]] \
   || fail "the generated table gave too few run blocks"
-compare_case generated-with-rejections "$work/generated-with-rejections.csv" -q --report report.txt --results results.csv table.csv
+compare_case generated-with-rejections "$work/generated-with-rejections.csv" -q --dialog-reading --report report.txt --results results.csv table.csv
 [[ $(cat "$work/linux-generated-with-rejections/status.txt") == 1 ]] || fail "rejected rows did not give status 1"
 compare_case results-on-standard-output "$example" -q table.csv
 # Names in the ANSI code page on Windows, UTF-8 on Linux: the same files.
