@@ -7,6 +7,7 @@
 
 #include "app/press.h"
 #include "batch/block_output.h"
+#include "batch/output_files.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
 #include "batch/table_columns.h"
@@ -15,7 +16,9 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "platform/stop_signals.h"
 #include "platform/streams.h"
+#include "platform/write_signals.h"
 #include "report/file_failure.h"
 #include "report/text_record_file.h"
 #include "input/field_text.h"
@@ -42,12 +45,17 @@ struct BatchRun {
     bool banner_written = false;
     FileHandle results_handle = no_file_handle;
     bool results_owned = false;  // opened by us, so closed by us (not standard output)
+    bool results_opened = false;  // both outputs open: a stop tells which rows they hold
     BlockOutput results;
     Progress progress;
 
     std::uint64_t rows = 0;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
+    // The rows whose results lines, and run blocks when accepted, are both
+    // written out: the two outputs always agree up to here.
+    std::uint64_t rows_in_outputs = 0;
+    int stop_signal = 0;  // the signal that stopped the run at a row boundary
 };
 
 void tell(std::string_view line) {
@@ -95,6 +103,41 @@ void note_report_failure(BatchRun& run, const FileFailure& failure) {
     if (run.failure.empty()) run.failure = report_failure_line(failure);
 }
 
+void note_results_failure(BatchRun& run, const FileError& error) {
+    if (run.failure.empty()) {
+        run.failure =
+            "cannot write results " + results_label(*run.options) + ": " + describe_system_error(error.system_code);
+    }
+}
+
+// Writes out both outputs at a row boundary, the report first: every row
+// whose results line is written has its run block written too. A refused
+// report drops the results held with it; refused results take back the
+// report's blocks of this write. Either way both end where they ended
+// before, on the same row.
+bool write_out_outputs(BatchRun& run) {
+    const GroupStart report_before = run.report.mark();
+    if (run.has_report) {
+        if (const FileOutcome refused = run.report.write_out()) {
+            run.results.buffer.clear();
+            note_report_failure(run, *refused);
+            return false;
+        }
+    }
+    if (const FileError error = flush_output(run.results)) {
+        if (run.has_report) run.report.cut_back_to(report_before);
+        note_results_failure(run, error);
+        return false;
+    }
+    run.rows_in_outputs = run.rows;
+    return true;
+}
+
+bool block_gathered(const BatchRun& run) {
+    return run.results.buffer.size() >= run.results.block_size ||
+           (run.has_report && run.report.held_size() >= report_block_size);
+}
+
 bool open_outputs(BatchRun& run) {
     const BatchOptions& options = *run.options;
     if (!options.report.empty()) {
@@ -119,6 +162,7 @@ bool open_outputs(BatchRun& run) {
         run.results_owned = true;
     }
     run.results = block_output(run.results_handle);
+    run.results_opened = true;
     return true;
 }
 
@@ -135,7 +179,9 @@ bool take_header(BatchRun& run, const TableRow& row) {
     }
     if (!open_outputs(run)) return false;
     append_results_header(run.results.buffer, row.cells, run.columns);
-    return true;
+    // The heading line goes out at once, so that results cut back to no rows
+    // still say what their columns are.
+    return write_out_outputs(run);
 }
 
 ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
@@ -166,6 +212,9 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
 
 bool take_row(void* context, const TableRow& row) {
     BatchRun& run = *static_cast<BatchRun*>(context);
+    // A request to stop is honoured between rows; a row that the request cut
+    // short is not taken.
+    if ((run.stop_signal = stop_signal_received()) != 0) return false;
     if (!run.header_seen) return take_header(run, row);
     ++run.rows;
     std::string& out = run.results.buffer;
@@ -185,11 +234,7 @@ bool take_row(void* context, const TableRow& row) {
         append_results_row(out, run.rows, row.cells, run.columns, screened);
         ++(screened.accepted ? run.screened : run.rejected);
     }
-    if (const FileError error = lines_written(run.results)) {
-        run.failure = "cannot write results " + results_label(*run.options) + ": " +
-                      describe_system_error(error.system_code);
-        return false;
-    }
+    if (block_gathered(run) && !write_out_outputs(run)) return false;
     if (run.rows % rows_between_progress_checks == 0) {
         tick_progress(run.progress, run.rows, run.reader.bytes_read);
     }
@@ -209,11 +254,7 @@ FileHandle open_input(const BatchOptions& options, std::string& failure) {
 // the failure (a refused report after a refused results file is not told).
 void finish_outputs(BatchRun& run) {
     if (run.results_handle != no_file_handle) {
-        const FileError error = flush_output(run.results);
-        if (error && run.failure.empty()) {
-            run.failure = "cannot write results " + results_label(*run.options) + ": " +
-                          describe_system_error(error.system_code);
-        }
+        if (run.failure.empty()) write_out_outputs(run);
         if (run.results_owned) close_handle(run.results_handle);
         run.results_handle = no_file_handle;
     }
@@ -223,36 +264,68 @@ void finish_outputs(BatchRun& run) {
     }
 }
 
+// Which rows a run that ended early left in its outputs.
+std::string rows_in_outputs_text(const BatchRun& run) {
+    if (run.rows_in_outputs == 0) return "report and results hold no rows";
+    return "report and results hold rows 1-" + std::to_string(run.rows_in_outputs);
+}
+
+// The one line of a run that ended early; once the outputs are open it also
+// tells which rows they hold.
+std::string stop_line(const BatchRun& run) {
+    std::string line = run.stop_signal != 0 && run.failure.empty()
+                           ? "interrupted by " + stop_signal_name(run.stop_signal) + " after row " +
+                                 std::to_string(run.rows_in_outputs)
+                           : run.failure;
+    if (run.results_opened) line += ": " + rows_in_outputs_text(run);
+    return line;
+}
+
+// Progress is drawn on standard error; not when the results go to a
+// terminal too, where it would break into their lines.
+bool progress_shown(const BatchOptions& options) {
+    if (options.quiet || !is_terminal(standard_handle(StandardStream::error))) return false;
+    return !(options.results == standard_stream && is_terminal(standard_handle(StandardStream::output)));
+}
+
 }  // namespace
 
 int run_batch(const BatchOptions& options) {
+    // No handle of ours may land on a closed standard stream, and neither a
+    // file-size limit nor a reader that leaves may end the run mid-line.
+    make_standard_streams_valid();
+    keep_write_refusals_as_values();
+    catch_stop_signals();
+
     BatchRun run;
     run.options = &options;
     const FileHandle input = open_input(options, run.failure);
+    if (run.failure.empty()) run.failure = same_file_clash(options, input);
     if (!run.failure.empty()) {
+        if (options.input != standard_stream) close_handle(input);
         tell(run.failure);
         return exit_usage_or_file_error;
     }
     const bool tsv = options.tsv || ends_with_tsv(options.input);
     run.reader = table_reader(input, tsv ? '\t' : ',');
-    run.progress = start_progress(!options.quiet && is_terminal(standard_handle(StandardStream::error)),
-                                  regular_file_size(input));
+    run.progress = start_progress(progress_shown(options), regular_file_size(input));
 
     const FileError read_error = read_table(run.reader, take_row, &run);
-    if (read_error && run.failure.empty()) {
+    if (run.stop_signal == 0) run.stop_signal = stop_signal_received();
+    if (read_error && run.failure.empty() && run.stop_signal == 0) {
         run.failure =
             "cannot read " + input_label(options) + ": " + describe_system_error(read_error.system_code);
     }
-    if (!run.header_seen && run.failure.empty()) {
+    if (!run.header_seen && run.failure.empty() && run.stop_signal == 0) {
         run.failure = input_label(options) + ": no header row";
     }
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);
 
-    if (!run.failure.empty()) {
-        tell(run.failure);
-        return exit_usage_or_file_error;
+    if (!run.failure.empty() || run.stop_signal != 0) {
+        tell(stop_line(run));
+        return run.failure.empty() ? 128 + run.stop_signal : exit_usage_or_file_error;
     }
     if (!options.quiet) {
         write_to_standard_error(
