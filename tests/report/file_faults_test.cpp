@@ -130,8 +130,9 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
     // file ends on the banner's last whole record.
     for (const std::size_t room : {std::size_t{0}, std::size_t{5}}) {
         std::filesystem::remove(path);
+        // SIGXFSZ keeps its default disposition: the file layer must turn the
+        // limit into a refused write.
         const auto outcome = press_in_child(path, [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{banner.size() + room, banner.size() + room};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
