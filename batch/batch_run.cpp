@@ -277,7 +277,7 @@ std::string stop_line(const BatchRun& run) {
                            ? "interrupted by " + stop_signal_name(run.stop_signal) + " after row " +
                                  std::to_string(run.rows_in_outputs)
                            : run.failure;
-    if (run.results_opened) line += ": " + rows_in_outputs_text(run);
+    if (run.results_opened) line += (run.failure.empty() ? ": " : "; ") + rows_in_outputs_text(run);
     return line;
 }
 
