@@ -44,7 +44,7 @@ struct BatchRun {
     TextRecordFile report;
     bool banner_written = false;
     FileHandle results_handle = no_file_handle;
-    bool results_owned = false;  // opened by us, so closed by us (not standard output)
+    bool results_owned = false;   // opened by us, so closed by us (not standard output)
     bool results_opened = false;  // both outputs open: a stop tells which rows they hold
     BlockOutput results;
     Progress progress;
@@ -105,8 +105,8 @@ void note_report_failure(BatchRun& run, const FileFailure& failure) {
 
 void note_results_failure(BatchRun& run, const FileError& error) {
     if (run.failure.empty()) {
-        run.failure =
-            "cannot write results " + results_label(*run.options) + ": " + describe_system_error(error.system_code);
+        run.failure = "cannot write results " + results_label(*run.options) + ": " +
+                      describe_system_error(error.system_code);
     }
 }
 

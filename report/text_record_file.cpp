@@ -240,9 +240,7 @@ FileOutcome TextRecordFile::hold_records_in_blocks(std::size_t block_size) {
     return outcome;
 }
 
-GroupStart TextRecordFile::mark() const {
-    return {is_open() ? write_position(handle_) : -1, held_.size()};
-}
+GroupStart TextRecordFile::mark() const { return {is_open() ? write_position(handle_) : -1, held_.size()}; }
 
 GroupStart TextRecordFile::start_group() {
     in_group_ = true;

@@ -145,7 +145,7 @@ private:
     // whole records are held until this many bytes are waiting (a batch run
     // writes a million blocks; one system call per line would dominate it).
     std::size_t block_size_ = 0;
-    std::string held_;  // whole records, line ends included, not yet written
+    std::string held_;       // whole records, line ends included, not yet written
     bool in_group_ = false;  // between start_group and end_group: nothing is written out
 
     // The text record under construction.

@@ -264,7 +264,8 @@ FileError cut_back_to(FileHandle file, std::int64_t position) {
     while (::ftruncate(handle, static_cast<off_t>(position)) < 0) {
         if (errno != EINTR) return file_error(FileStep::write, errno);
     }
-    if (::lseek(handle, static_cast<off_t>(position), SEEK_SET) < 0) return file_error(FileStep::write, errno);
+    if (::lseek(handle, static_cast<off_t>(position), SEEK_SET) < 0)
+        return file_error(FileStep::write, errno);
     return {};
 }
 

@@ -42,7 +42,8 @@ void fatal_error_box(std::string_view caption, std::string_view message) {
     }
     // Ctrl+C copies the message as it is: Qt's own copy of a box exists only
     // on Windows, and a copied selection of the label loses the CR.
-    const QShortcut copy(QKeySequence::Copy, &box, [&box] { QGuiApplication::clipboard()->setText(box.text()); });
+    const QShortcut copy(QKeySequence::Copy, &box,
+                         [&box] { QGuiApplication::clipboard()->setText(box.text()); });
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();

@@ -17,7 +17,8 @@ namespace tolvane::batch_testing {
 inline constexpr std::string_view banner_first_line = "                           TOLVANE";
 inline constexpr std::size_t banner_lines = 8;
 inline constexpr std::string_view block_first_line = " Tolvane version 2.3";
-inline constexpr std::string_view block_end_line = " ************************************************************************";
+inline constexpr std::string_view block_end_line =
+    " ************************************************************************";
 
 // The lines of a text that ends in CR LF; a torn last line fails the test.
 inline std::vector<std::string> report_lines(std::string_view text) {
@@ -44,7 +45,8 @@ inline std::vector<std::string> run_block_chemicals(std::string_view appended) {
     while (at < lines.size()) {
         const std::size_t start = at;
         EXPECT_EQ(lines[at], block_first_line) << "line " << at;
-        if (at + 1 < lines.size()) chemicals.push_back(lines[at + 1].substr(std::string_view(" chemical:").size()));
+        if (at + 1 < lines.size())
+            chemicals.push_back(lines[at + 1].substr(std::string_view(" chemical:").size()));
         while (at < lines.size() && lines[at] != block_end_line) ++at;
         const bool whole = at + 1 < lines.size() && lines[at + 1] == " ";
         EXPECT_TRUE(whole) << "torn run block from line " << start;
@@ -69,7 +71,8 @@ inline std::size_t expect_outputs_agree(std::string_view before, std::string_vie
     std::size_t status_column = 0;
     for (std::size_t row = 0; row < records.size(); ++row) {
         if (row == 0) {
-            while (status_column < records[0].size() && records[0][status_column] != "status") ++status_column;
+            while (status_column < records[0].size() && records[0][status_column] != "status")
+                ++status_column;
             EXPECT_LT(status_column, records[0].size()) << "no status column";
             continue;
         }

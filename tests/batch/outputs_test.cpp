@@ -56,8 +56,8 @@ TEST(BatchOutputs, TheThreeFilesMustDiffer) {
         std::filesystem::remove(other);
         results_to_input_path = input;
         test_support::InDirectory inside(dir.path());
-        const auto run = run_program(c.args, "", c.args[0] == "--results" && c.args[1] == "-" ? results_to_input
-                                                                                              : nullptr);
+        const auto run = run_program(
+            c.args, "", c.args[0] == "--results" && c.args[1] == "-" ? results_to_input : nullptr);
         EXPECT_EQ(run.exit_status, 2) << c.line;
         EXPECT_EQ(run.err, "tolvane3-batch: " + c.line + ": nothing written\n");
         EXPECT_EQ(file_contents(input), table) << c.line;
@@ -99,8 +99,9 @@ TEST(BatchOutputs, APlantedLinkIsNotFollowed) {
     ASSERT_EQ(planted.status, 0);
     const auto as_report = run_program({"--report", shared + "/report.txt", "-"}, table);
     EXPECT_EQ(as_report.exit_status, 2);
-    EXPECT_EQ(as_report.err, "tolvane3-batch: report severe (9): permission to access file denied, unit 10, file " +
-                                 shared + "/report.txt\n");
+    EXPECT_EQ(as_report.err,
+              "tolvane3-batch: report severe (9): permission to access file denied, unit 10, file " + shared +
+                  "/report.txt\n");
     const auto as_results = run_program({"--results", shared + "/results.csv", "-"}, table);
     EXPECT_EQ(as_results.exit_status, 2);
     EXPECT_EQ(as_results.err,
@@ -125,7 +126,8 @@ TEST(BatchOutputs, AReportThatThisUserMayOnlyRead) {
     const std::string report = dir / "report.txt";
     write_file(report, "kept\r\n");
     ::chmod(report.c_str(), 0644);
-    const auto run = run_program({"--report", report, "--results", "/dev/null", "-"}, table, as_unprivileged_user);
+    const auto run =
+        run_program({"--report", report, "--results", "/dev/null", "-"}, table, as_unprivileged_user);
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, "tolvane3-batch: report severe (47): write to READONLY file, unit 10, file " + report +
                            "; report and results hold no rows\n");

@@ -152,8 +152,8 @@ TEST(BatchErrors, ReportRefusedMidwayKeepsWholeLines) {
     const std::string report = dir / "report.txt";
     const auto run = run_program({"--report", report, "-"}, table(5000), limit_file_size);
     EXPECT_EQ(run.exit_status, 2);
-    const std::string stopped = "tolvane3-batch: report severe (38): error during write, unit 10, file " + report +
-                                "; report and results hold rows 1-";
+    const std::string stopped = "tolvane3-batch: report severe (38): error during write, unit 10, file " +
+                                report + "; report and results hold rows 1-";
     ASSERT_TRUE(run.err.starts_with(stopped)) << run.err;
     const std::size_t rows = batch_testing::expect_outputs_agree("", file_contents(report), run.out);
     EXPECT_EQ(run.err, stopped + std::to_string(rows) + "\n");

@@ -156,7 +156,8 @@ TEST(BatchStops, StopSignalsAtRandomMoments) {
             ::kill(started.pid, signal_number);
             const int status = status_of(started.pid);
             const std::string told = file_contents(error_path);
-            const std::size_t rows = expect_outputs_agree("kept\r\n", file_contents(report), file_contents(results));
+            const std::size_t rows =
+                expect_outputs_agree("kept\r\n", file_contents(report), file_contents(results));
             if (status == 1) {
                 // The run had ended before the signal came.
                 EXPECT_EQ(rows, 60000u);
@@ -197,16 +198,17 @@ TEST(BatchStops, ResultsReaderThatLeaves) {
     EXPECT_TRUE(first_line.starts_with("row,chemical,")) << first_line;
     EXPECT_EQ(status_of(started.pid), 2);
     const std::string told = file_contents(error_path);
-    EXPECT_TRUE(told.starts_with("tolvane3-batch: cannot write results standard output: Broken pipe; report "
-                                 "and results hold "))
+    EXPECT_TRUE(
+        told.starts_with("tolvane3-batch: cannot write results standard output: Broken pipe; report "
+                         "and results hold "))
         << told;
     // The results are gone with the pipe; the report holds exactly the
     // accepted rows among those told.
     const std::size_t rows = rows_told(told);
     std::string results = "row,chemical,status\n";
     for (std::size_t row = 1; row <= rows; ++row) {
-        results += std::to_string(row) + ",compound " + std::to_string(row) + "," + (row % 7 == 0 ? "no" : "ok") +
-                   "\n";
+        results += std::to_string(row) + ",compound " + std::to_string(row) + "," +
+                   (row % 7 == 0 ? "no" : "ok") + "\n";
     }
     expect_outputs_agree("", file_contents(report), results);
 }
@@ -221,10 +223,12 @@ TEST(BatchStops, PipeWithoutReaderIsRefused) {
     ASSERT_EQ(::mkfifo(pipe_path.c_str(), 0666), 0);
     const auto as_results = run_program({"--results", pipe_path, "-"}, table(3), bounded);
     EXPECT_EQ(as_results.exit_status, 2);
-    EXPECT_EQ(as_results.err, "tolvane3-batch: cannot write results " + pipe_path + ": No such device or address\n");
+    EXPECT_EQ(as_results.err,
+              "tolvane3-batch: cannot write results " + pipe_path + ": No such device or address\n");
     const auto as_report = run_program({"--report", pipe_path, "-"}, table(3), bounded);
     EXPECT_EQ(as_report.exit_status, 2);
-    EXPECT_EQ(as_report.err, "tolvane3-batch: report severe (42): no such device, unit 10, file " + pipe_path + "\n");
+    EXPECT_EQ(as_report.err,
+              "tolvane3-batch: report severe (42): no such device, unit 10, file " + pipe_path + "\n");
 }
 
 }  // namespace

@@ -316,7 +316,8 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
         {"   ", dir.path(), false, 43, "file name specification error, unit 24, file "},
         // Longer than a name may be: refused, not cut to another name.
         {dir / std::string(257 - dir.path().size() - 1, 't'), dir.path(), false, 43,
-         "file name specification error, unit 24, file " + dir / std::string(257 - dir.path().size() - 1, 't')},
+         "file name specification error, unit 24, file " +
+             dir / std::string(257 - dir.path().size() - 1, 't')},
         {dir / "\u6F22\u5B57_\u00E9.txt", dir.path(), false, 43,
          "file name specification error, unit 24, file " + dir / "\u6F22\u5B57_\u00E9.txt"},
     };
@@ -345,8 +346,8 @@ void presses_until_refused(const std::string& path) {
         TextRecordFile report;
         or_end_program(report.open_append(report_unit, field_text_from(path)));
         const ScreeningInputs inputs{1.5f, 2.0f, press % 3 == 0 ? 12000.0f : 250.0f, 45.5f};
-        or_end_program(append_press(report, press == 0, local_time_now(), field_text_from("compound A"), inputs,
-                                    compute_screening(inputs)));
+        or_end_program(append_press(report, press == 0, local_time_now(), field_text_from("compound A"),
+                                    inputs, compute_screening(inputs)));
         or_end_program(report.close());
     }
 }
@@ -355,7 +356,8 @@ void presses_until_refused(const std::string& path) {
 void expect_whole_run_blocks(const std::string& report) {
     ASSERT_TRUE(report.empty() || report.ends_with("\r\n"));
     std::size_t lines = 0;
-    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2)) ++lines;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2))
+        ++lines;
     std::size_t blocks = 0;
     for (std::size_t at = report.find(" Tolvane version 2.3\r\n"); at != std::string::npos;
          at = report.find(" Tolvane version 2.3\r\n", at + 1)) {
@@ -367,11 +369,13 @@ void expect_whole_run_blocks(const std::string& report) {
         ++long_blocks;
     }
     EXPECT_EQ(lines, blocks == 0 ? 0 : 8 + 12 * blocks + 5 * long_blocks) << report.size();
-    EXPECT_TRUE(report.empty() || report.ends_with("****\r\n \r\n")) << report.substr(report.size() > 80 ? report.size() - 80 : 0);
+    EXPECT_TRUE(report.empty() || report.ends_with("****\r\n \r\n"))
+        << report.substr(report.size() > 80 ? report.size() - 80 : 0);
 }
 
 TEST_F(FileFaults, ARefusedPressIsCutBackToWhereItBegan) {
-    for (const std::size_t limit : {std::size_t{100}, std::size_t{700}, std::size_t{2000}, std::size_t{5000}}) {
+    for (const std::size_t limit :
+         {std::size_t{100}, std::size_t{700}, std::size_t{2000}, std::size_t{5000}}) {
         const std::string path = dir / ("limited-" + std::to_string(limit) + ".txt");
         const auto outcome = run_in_child([&] {
             // SIGXFSZ at its default disposition: the program must not die of it.
@@ -381,7 +385,8 @@ TEST_F(FileFaults, ARefusedPressIsCutBackToWhereItBegan) {
         });
         EXPECT_TRUE(outcome.exited) << limit;
         EXPECT_EQ(outcome.status, 38) << limit;
-        EXPECT_EQ(outcome.error_output, expected_error_output(38, "error during write, unit 10, file " + path));
+        EXPECT_EQ(outcome.error_output,
+                  expected_error_output(38, "error during write, unit 10, file " + path));
         expect_whole_run_blocks(file_contents(path));
     }
 
@@ -405,7 +410,8 @@ TEST_F(FileFaults, ARefusedPressIsCutBackToWhereItBegan) {
 // A file of /sys or /proc that no one may write is a read-only file (47),
 // not a refused name or access.
 TEST_F(FileFaults, ReadOnlyKernelFilesAreReadOnly) {
-    for (const char* name : {"/sys/kernel/osrelease", "/sys/kernel/address_bits", "/proc/sys/kernel/osrelease"}) {
+    for (const char* name :
+         {"/sys/kernel/osrelease", "/sys/kernel/address_bits", "/proc/sys/kernel/osrelease"}) {
         if (::access(name, F_OK) != 0) continue;
         const auto outcome = press_in_child(name);
         EXPECT_EQ(outcome.status, 47) << name;
@@ -437,7 +443,8 @@ TEST_F(FileFaults, APlantedLinkIsNotFollowed) {
         const auto outcome = press_in_child(shared + "/" + name);
         EXPECT_EQ(outcome.status, 9) << name;
         EXPECT_EQ(outcome.error_output,
-                  expected_error_output(9, "permission to access file denied, unit 10, file " + shared + "/" + name));
+                  expected_error_output(
+                      9, "permission to access file denied, unit 10, file " + shared + "/" + name));
     }
     const auto trace = run_in_child([&] {
         ::unsetenv("FORT24");
@@ -446,8 +453,9 @@ TEST_F(FileFaults, APlantedLinkIsNotFollowed) {
         or_end_program(run_trace.write_text_record({1, 5}));
     });
     EXPECT_EQ(trace.status, 9);
-    EXPECT_EQ(trace.error_output,
-              expected_error_output(9, "permission to access file denied, unit 24, file " + shared + "/fort.24"));
+    EXPECT_EQ(
+        trace.error_output,
+        expected_error_output(9, "permission to access file denied, unit 24, file " + shared + "/fort.24"));
     EXPECT_EQ(file_contents(victim), "precious\r\n");
     EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
