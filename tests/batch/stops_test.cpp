@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +144,7 @@ TEST(BatchStops, StopSignalsAtRandomMoments) {
             const std::string results = dir / "results.csv";
             const std::string error_path = dir / "error.txt";
             write_file(report, "kept\r\n");
+            std::filesystem::remove(results);  // its heading tells that the program has started
             const int error = ::open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int null_input = ::open("/dev/null", O_RDONLY);
             const Started started =
