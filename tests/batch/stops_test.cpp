@@ -170,7 +170,8 @@ TEST(BatchStops, StopSignalsAtRandomMoments) {
                                      : signal_number == SIGTERM ? "SIGTERM"
                                                                 : "SIGHUP";
             EXPECT_EQ(told, "tolvane3-batch: interrupted by " + name + " after row " + std::to_string(rows) +
-                                ": report and results hold rows 1-" + std::to_string(rows) + "\n");
+                                ": report and results hold rows 1-" + std::to_string(rows) + "\n")
+                << "status " << status;
         }
     }
 }
