@@ -55,7 +55,8 @@ struct BatchRun {
     // The rows whose results lines, and run blocks when accepted, are both
     // written out: the two outputs always agree up to here.
     std::uint64_t rows_in_outputs = 0;
-    int stop_signal = 0;  // the signal that stopped the run at a row boundary
+    int stop_signal = 0;          // the signal that stopped the run at a row boundary
+    bool output_refused = false;  // an output refused a write: nothing more is written to either
 };
 
 void tell(std::string_view line) {
@@ -100,10 +101,12 @@ FieldText field_of_cell(std::string_view cell) {
 
 // The first refusal of the report ends the run; later ones are not told.
 void note_report_failure(BatchRun& run, const FileFailure& failure) {
+    run.output_refused = true;
     if (run.failure.empty()) run.failure = report_failure_line(failure);
 }
 
 void note_results_failure(BatchRun& run, const FileError& error) {
+    run.output_refused = true;
     if (run.failure.empty()) {
         run.failure = "cannot write results " + results_label(*run.options) + ": " +
                       describe_system_error(error.system_code);
@@ -116,6 +119,7 @@ void note_results_failure(BatchRun& run, const FileError& error) {
 // report's blocks of this write. Either way both end where they ended
 // before, on the same row.
 bool write_out_outputs(BatchRun& run) {
+    if (run.output_refused) return false;
     const GroupStart report_before = run.report.mark();
     if (run.has_report) {
         if (const FileOutcome refused = run.report.write_out()) {
@@ -254,7 +258,9 @@ FileHandle open_input(const BatchOptions& options, std::string& failure) {
 // the failure (a refused report after a refused results file is not told).
 void finish_outputs(BatchRun& run) {
     if (run.results_handle != no_file_handle) {
-        if (run.failure.empty()) write_out_outputs(run);
+        // Also after an error of the input: the rows taken before it are
+        // whole, and both outputs get them.
+        write_out_outputs(run);
         if (run.results_owned) close_handle(run.results_handle);
         run.results_handle = no_file_handle;
     }
