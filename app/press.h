@@ -25,7 +25,9 @@ struct Press {
 Press screen_press(const std::array<FieldText, numeric_field_count>& numbers, const ScreeningInputs& carried);
 
 // Appends an accepted press to the report: the banner first when asked (the
-// first press under a report name), then the run block stamped `now`.
+// first press under a report name), then the run block stamped `now`. A
+// refused press takes back what it wrote of them, so the report ends where
+// the press began: earlier run blocks stay, none is ever torn.
 [[nodiscard]] FileOutcome append_press(TextRecordFile& report, bool with_banner, const LocalTime& now,
                                        const FieldText& chemical, const ScreeningInputs& inputs,
                                        const ScreeningResult& result);

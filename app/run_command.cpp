@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 #include "app/control_ids.h"
 #include "app/press.h"
 #include "platform/clock.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
 
 namespace tolvane {
 namespace {
@@ -25,6 +28,21 @@ FieldText read_field(const DialogRecord& record, int id) {
     FieldText field;
     dialog_get_text(record, id, field);
     return field;
+}
+
+// The report name as typed, whole: the field that the press reads holds 256
+// characters, and a longer name must be refused rather than cut to the name
+// of another file. Blanks on either side are not part of the name.
+std::optional<std::string> report_name_beyond_field(const DialogRecord& record) {
+    const DialogControl* control = find_control(record, IDC_OUTPUT_FILE);
+    if (control == nullptr) return std::nullopt;
+    std::string_view name = control->text;
+    name = name.substr(0, name.find('\0'));
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    if (name.size() <= FieldText::size) return std::nullopt;
+    return system_file_name(name);
 }
 
 }  // namespace
@@ -58,6 +76,9 @@ FileOutcome run_command(RunCommandState& state, DialogRecord& record) {
     if (is_blank(report_name)) {
         report_name = field_text_from(default_report_name);
         dialog_set_text(record, IDC_OUTPUT_FILE, default_report_name);
+    }
+    if (std::optional<std::string> too_long = report_name_beyond_field(record)) {
+        return FileFailure{error_file_name, report_unit, *too_long, 0};
     }
     TextRecordFile& report = state.files.report;
     if (FileOutcome refused = report.open_append(report_unit, report_name)) return refused;

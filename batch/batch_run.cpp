@@ -9,6 +9,7 @@
 #include "app/press.h"
 #include "batch/block_output.h"
 #include "batch/number_cell.h"
+#include "batch/output_files.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
 #include "batch/summary_output.h"
@@ -18,7 +19,9 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
+#include "platform/stop_signals.h"
 #include "platform/streams.h"
+#include "platform/write_signals.h"
 #include "report/file_failure.h"
 #include "report/text_record_file.h"
 #include "input/field_text.h"
@@ -44,7 +47,8 @@ struct BatchRun {
     TextRecordFile report;
     bool banner_written = false;
     FileHandle results_handle = no_file_handle;
-    bool results_owned = false;  // opened by us, so closed by us (not standard output)
+    bool results_owned = false;   // opened by us, so closed by us (not standard output)
+    bool results_opened = false;  // both outputs open: a stop tells which rows they hold
     BlockOutput results;
     Progress progress;
 
@@ -55,6 +59,12 @@ struct BatchRun {
 
     bool has_summary = false;
     SummaryRows summary;
+
+    // The rows whose results lines, and run blocks when accepted, are both
+    // written out: the two outputs always agree up to here.
+    std::uint64_t rows_in_outputs = 0;
+    int stop_signal = 0;          // the signal that stopped the run at a row boundary
+    bool output_refused = false;  // an output refused a write: nothing more is written to either
 };
 
 // Rows that were empty or held only blanks and delimiters.
@@ -119,7 +129,45 @@ bool all_blank(std::span<const std::string> cells) {
 
 // The first refusal of the report ends the run; later ones are not told.
 void note_report_failure(BatchRun& run, const FileFailure& failure) {
+    run.output_refused = true;
     if (run.failure.empty()) run.failure = report_failure_line(failure);
+}
+
+void note_results_failure(BatchRun& run, const FileError& error) {
+    run.output_refused = true;
+    if (run.failure.empty()) {
+        run.failure = "cannot write results " + results_label(*run.options) + ": " +
+                      describe_system_error(error.system_code);
+    }
+}
+
+// Writes out both outputs at a row boundary, the report first: every row
+// whose results line is written has its run block written too. A refused
+// report drops the results held with it; refused results take back the
+// report's blocks of this write. Either way both end where they ended
+// before, on the same row.
+bool write_out_outputs(BatchRun& run) {
+    if (run.output_refused) return false;
+    const GroupStart report_before = run.report.mark();
+    if (run.has_report) {
+        if (const FileOutcome refused = run.report.write_out()) {
+            run.results.buffer.clear();
+            note_report_failure(run, *refused);
+            return false;
+        }
+    }
+    if (const FileError error = flush_output(run.results)) {
+        if (run.has_report) run.report.cut_back_to(report_before);
+        note_results_failure(run, error);
+        return false;
+    }
+    run.rows_in_outputs = run.rows;
+    return true;
+}
+
+bool block_gathered(const BatchRun& run) {
+    return run.results.buffer.size() >= run.results.block_size ||
+           (run.has_report && run.report.held_size() >= report_block_size);
 }
 
 bool open_outputs(BatchRun& run) {
@@ -146,6 +194,7 @@ bool open_outputs(BatchRun& run) {
         run.results_owned = true;
     }
     run.results = block_output(run.results_handle);
+    run.results_opened = true;
     return true;
 }
 
@@ -161,12 +210,10 @@ bool take_header(BatchRun& run, const TableRow& row) {
         return false;
     }
     if (!open_outputs(run)) return false;
-    if (run.has_summary) {
-        run.failure = summary_target_conflict(*run.options, run.reader.handle, run.results_handle);
-        if (!run.failure.empty()) return false;
-    }
     append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
-    return true;
+    // The heading line goes out at once, so that results cut back to no rows
+    // still say what their columns are.
+    return write_out_outputs(run);
 }
 
 ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
@@ -212,6 +259,9 @@ ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
 
 bool take_row(void* context, const TableRow& row) {
     BatchRun& run = *static_cast<BatchRun*>(context);
+    // A request to stop is honoured between rows; a row that the request cut
+    // short is not taken.
+    if ((run.stop_signal = stop_signal_received()) != 0) return false;
     if (!run.header_seen) return take_header(run, row);
     if (row.fault.empty() && all_blank(row.cells)) {
         ++run.blank_rows;
@@ -241,11 +291,7 @@ bool take_row(void* context, const TableRow& row) {
         if (run.has_summary) add_summary_row(run.summary, run.rows, row.cells, run.columns, screened);
         ++(screened.accepted ? run.screened : run.rejected);
     }
-    if (const FileError error = lines_written(run.results)) {
-        run.failure = "cannot write results " + results_label(*run.options) + ": " +
-                      describe_system_error(error.system_code);
-        return false;
-    }
+    if (block_gathered(run) && !write_out_outputs(run)) return false;
     if (run.rows % rows_between_progress_checks == 0) {
         tick_progress(run.progress, run.rows, run.reader.bytes_read);
     }
@@ -265,11 +311,9 @@ FileHandle open_input(const BatchOptions& options, std::string& failure) {
 // the failure (a refused report after a refused results file is not told).
 void finish_outputs(BatchRun& run) {
     if (run.results_handle != no_file_handle) {
-        const FileError error = flush_output(run.results);
-        if (error && run.failure.empty()) {
-            run.failure = "cannot write results " + results_label(*run.options) + ": " +
-                          describe_system_error(error.system_code);
-        }
+        // Also after an error of the input: the rows taken before it are
+        // whole, and both outputs get them.
+        write_out_outputs(run);
         if (run.results_owned) close_handle(run.results_handle);
         run.results_handle = no_file_handle;
     }
@@ -279,45 +323,77 @@ void finish_outputs(BatchRun& run) {
     }
 }
 
+// Which rows a run that ended early left in its outputs.
+std::string rows_in_outputs_text(const BatchRun& run) {
+    if (run.rows_in_outputs == 0) return "report and results hold no rows";
+    return "report and results hold rows 1-" + std::to_string(run.rows_in_outputs);
+}
+
+// The one line of a run that ended early; once the outputs are open it also
+// tells which rows they hold.
+std::string stop_line(const BatchRun& run) {
+    std::string line = run.stop_signal != 0 && run.failure.empty()
+                           ? "interrupted by " + stop_signal_name(run.stop_signal) + " after row " +
+                                 std::to_string(run.rows_in_outputs)
+                           : run.failure;
+    if (run.results_opened) line += (run.failure.empty() ? ": " : "; ") + rows_in_outputs_text(run);
+    return line;
+}
+
+// Progress is drawn on standard error; not when the results go to a
+// terminal too, where it would break into their lines.
+bool progress_shown(const BatchOptions& options) {
+    if (options.quiet || !is_terminal(standard_handle(StandardStream::error))) return false;
+    return !(options.results == standard_stream && is_terminal(standard_handle(StandardStream::output)));
+}
+
 }  // namespace
 
 int run_batch(const BatchOptions& options) {
+    // No handle of ours may land on a closed standard stream, and neither a
+    // file-size limit nor a reader that leaves may end the run mid-line.
+    make_standard_streams_valid();
+    keep_write_refusals_as_values();
+    catch_stop_signals();
+
     BatchRun run;
     run.options = &options;
     run.has_summary = !options.summary.empty();
     run.summary = summary_rows(options.threshold);
     const FileHandle input = open_input(options, run.failure);
+    if (run.failure.empty()) run.failure = same_file_clash(options, input);
     if (!run.failure.empty()) {
+        if (options.input != standard_stream) close_handle(input);
         tell(run.failure);
         return exit_usage_or_file_error;
     }
     TableFormat format = options.format;
     if (!format.delimiter && (options.tsv || ends_with_tsv(options.input))) format.delimiter = Delimiter::tab;
     run.reader = table_reader(input, format);
-    run.progress = start_progress(!options.quiet && is_terminal(standard_handle(StandardStream::error)),
-                                  regular_file_size(input));
+    run.progress = start_progress(progress_shown(options), regular_file_size(input));
 
     const FileError read_error = read_table(run.reader, take_row, &run);
-    if (read_error && run.failure.empty()) {
+    if (run.stop_signal == 0) run.stop_signal = stop_signal_received();
+    if (read_error && run.failure.empty() && run.stop_signal == 0) {
         run.failure =
             "cannot read " + input_label(options) + ": " + describe_system_error(read_error.system_code);
     }
-    if (!run.header_seen && run.failure.empty()) {
+    if (!run.header_seen && run.failure.empty() && run.stop_signal == 0) {
         run.failure = input_label(options) + ": no header row";
     }
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);
-    // The page is written only after a run that went through: a failed run
-    // leaves no page, and an earlier page of that name as it was.
-    if (run.failure.empty() && run.has_summary) {
+    // The page is written only after a run that went through: a failed or
+    // interrupted run leaves no page, and an earlier page of that name as it was.
+    if (run.failure.empty() && run.stop_signal == 0 && run.has_summary) {
         run.summary.skipped = skipped_rows(run);
         run.failure = write_summary_page(options, run.summary);
     }
 
-    if (!run.failure.empty()) {
-        tell(run.failure);
-        return exit_usage_or_file_error;
+    if (!run.failure.empty() || run.stop_signal != 0) {
+        tell(stop_line(run));
+        return run.failure.empty() ? 128 + run.stop_signal : exit_usage_or_file_error;
     }
     if (!options.quiet) {
         write_to_standard_error(summary_line(run.rows, run.screened, run.rejected,

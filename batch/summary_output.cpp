@@ -23,23 +23,6 @@ std::string date_text(const LocalTime& time) {
 
 }  // namespace
 
-std::string summary_target_conflict(const BatchOptions& options, FileHandle input, FileHandle results) {
-    const std::optional<FileIdentity> page = identity_of_path(options.summary);
-    if (!page) return {};
-    const auto same = [&](const std::optional<FileIdentity>& other) { return other && *other == *page; };
-    std::string what;
-    if (same(identity_of_handle(input))) {
-        what = "the input";
-    } else if (!options.report.empty() && same(identity_of_path(options.report))) {
-        what = "the report";
-    } else if (same(identity_of_handle(results))) {
-        what = "the results";
-    } else {
-        return {};
-    }
-    return "the summary " + options.summary + " is " + what + "; give it a name of its own";
-}
-
 void add_summary_row(SummaryRows& summary, std::uint64_t row_number, std::span<const std::string> cells,
                      const TableColumns& columns, const ScreenedRow& row) {
     const std::string chemical(field_cell(columns, cells, Column::chemical));

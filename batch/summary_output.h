@@ -13,11 +13,6 @@
 
 namespace tolvane {
 
-// Why the summary page may not go to its name: it is the input, the report
-// or the results (the same file, by whatever name), said in one line; empty
-// when it may. The page is checked once every other file is open.
-std::string summary_target_conflict(const BatchOptions& options, FileHandle input, FileHandle results);
-
 // One row for the page, from what the results table was given.
 void add_summary_row(SummaryRows& summary, std::uint64_t row_number, std::span<const std::string> cells,
                      const TableColumns& columns, const ScreenedRow& row);

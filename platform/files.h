@@ -38,6 +38,11 @@ std::string absolute_path(std::string_view name);
 // already, so it is refused either way, never turned into another name.
 bool name_has_valid_characters(std::string_view name);
 
+// The most characters a report or trace name may have, as typed (the size of
+// a dialog field). A longer name is refused (43), never cut to another name.
+inline constexpr std::size_t max_name_characters = 256;
+bool name_is_too_long(std::string_view os_name);
+
 struct OpenedFile {
     FileError error;  // none when opened
     FileHandle handle = no_file_handle;
@@ -54,6 +59,15 @@ struct OpenedFile {
 // (permission, read-only medium), or the file is a regular file whose
 // permission bits let nobody write it (for every user, root included), the
 // file is opened for reading only, under a read lock.
+//
+// In a folder that everyone may write and only owners may delete from (the
+// sticky bit, as /tmp), a link under the name is followed only when it
+// belongs to this user or to the folder's owner; a link that someone else
+// planted there is refused (9), whatever the system's own protection says.
+//
+// Every open of this layer also ends the signals that a refused write would
+// raise (a file-size limit, a pipe whose reader left): such a write then
+// fails like any other, and its refusal comes back as a value.
 OpenedFile open_shared_read(const std::string& path);
 
 // Moves the write position to the end of the file. A file that cannot seek
@@ -67,6 +81,16 @@ FileError move_to_end(FileHandle handle);
 // record, whole or absent: when the write fails part-way, a regular file is cut
 // back to where they began before the error is returned.
 FileError write_all(FileHandle handle, std::string_view bytes);
+
+// Where the next byte goes in a file that has a position; -1 for a pipe or
+// a device. With cut_back_to it takes back a group of records that failed
+// part way.
+std::int64_t write_position(FileHandle handle);
+
+// Cuts the file back to `position`, taken by write_position, and writes on
+// from there. A file that has no position (-1) or no end to cut is left as it
+// is.
+FileError cut_back_to(FileHandle handle, std::int64_t position);
 
 // Cuts the file off at the current write position. A file that has no end to
 // cut (a device, a pipe, a file of /proc) is left as it is.

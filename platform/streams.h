@@ -19,11 +19,33 @@ enum class StandardStream { input, output, error };
 // The process's own handle of that stream; it is never closed by us.
 FileHandle standard_handle(StandardStream stream);
 
+// Makes the standard input, output and error valid handles: one that is
+// closed is opened on the null device, so that no file opened later takes its
+// place and receives what was meant for the stream. POSIX only (a Windows
+// process has no numbered handles to take over).
+void make_standard_streams_valid();
+
+// Which file a name or handle leads to, links followed: two names of the
+// same file have the same identity. Known only for regular files and pipes,
+// the files that a program's outputs can harm; a terminal or the null device
+// may well be shared.
+struct FileIdentity {
+    bool known = false;
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+FileIdentity identity_of_path(const std::string& path);
+FileIdentity identity_of_handle(FileHandle handle);
+
 // Opens `path` for reading from its start.
 OpenedFile open_for_reading(const std::string& path);
 
 // Creates `path`, or empties it, for writing from its start (mode 0666
-// before the umask on POSIX).
+// before the umask on POSIX). The rules of open_shared_read hold for a link
+// planted in a shared folder (refused) and for a pipe with no reader
+// (refused, never waited for); a pipe that has a reader is then written as
+// fast as it reads.
 OpenedFile open_replacing(const std::string& path);
 
 struct ReadResult {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,19 +7,6 @@
 #include "platform/files.h"
 
 namespace tolvane {
-
-// Which file a name or a handle reaches, whatever the name it was reached
-// by: device and inode on POSIX, volume serial number and file index on
-// Windows.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t file = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-// None for a name that reaches no file (yet) or a handle that is no file.
-std::optional<FileIdentity> identity_of_path(const std::string& path);
-std::optional<FileIdentity> identity_of_handle(FileHandle handle);
 
 // Puts `bytes` at `path` whole or not at all: written to a new file of a
 // temporary name in the same folder, then renamed over `path` once every

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/fatal_error.h"
+#include "platform/write_signals.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/runtime_folder.h"
 #include "app/dialog_program.h"
@@ -13,6 +14,9 @@
 namespace tolvane {
 
 int program_main(int argc, char** argv, void (*after_application)()) {
+    // A file-size limit or a reader that leaves a pipe fails the write (38)
+    // rather than ending the program without its box.
+    keep_write_refusals_as_values();
     provide_runtime_folder();
     QApplication application(argc, argv);
     apply_program_identity();

@@ -54,6 +54,7 @@ TextRecordFile& TextRecordFile::operator=(TextRecordFile&& other) noexcept {
     block_size_ = other.block_size_;
     held_ = std::move(other.held_);
     other.held_.clear();
+    in_group_ = std::exchange(other.in_group_, false);
     record_ = std::move(other.record_);
     fresh_ = other.fresh_;
     last_item_ = other.last_item_;
@@ -68,6 +69,7 @@ void TextRecordFile::release() {
     read_only_ = false;
     truncate_pending_ = false;
     held_.clear();
+    in_group_ = false;
 }
 
 FileFailure TextRecordFile::failure(FileError error) const {
@@ -81,7 +83,9 @@ FileOutcome TextRecordFile::connect(int unit, const std::string& os_name) {
     path_.clear();
     if (os_name.empty()) return failure({error_file_name, 0});
     path_ = absolute_path(os_name);
-    if (!name_has_valid_characters(os_name)) return failure({error_file_name, 0});
+    if (name_is_too_long(os_name) || !name_has_valid_characters(os_name)) {
+        return failure({error_file_name, 0});
+    }
     const OpenedFile opened = open_shared_read(path_);
     if (opened.error) return failure(opened.error);
     handle_ = opened.handle;
@@ -124,7 +128,7 @@ FileOutcome TextRecordFile::write_held() {
 FileOutcome TextRecordFile::write_record(std::string_view bytes) {
     if (block_size_ != 0) {
         held_.append(bytes);
-        return held_.size() >= block_size_ ? write_held() : std::nullopt;
+        return held_.size() >= block_size_ && !in_group_ ? write_held() : std::nullopt;
     }
     if (read_only_) return failure({error_write_to_read_only, 0});
     if (const FileError error = write_all(handle_, bytes)) return failure(error);
@@ -234,6 +238,28 @@ FileOutcome TextRecordFile::hold_records_in_blocks(std::size_t block_size) {
     block_size_ = block_size;
     held_.reserve(block_size + text_record_width + line_end.size());
     return outcome;
+}
+
+GroupStart TextRecordFile::mark() const { return {is_open() ? write_position(handle_) : -1, held_.size()}; }
+
+GroupStart TextRecordFile::start_group() {
+    in_group_ = true;
+    return mark();
+}
+
+void TextRecordFile::end_group() { in_group_ = false; }
+
+FileOutcome TextRecordFile::write_out() { return is_open() ? write_held() : std::nullopt; }
+
+void TextRecordFile::cut_back_to(const GroupStart& start) {
+    in_group_ = false;
+    if (held_.size() > start.held) held_.resize(start.held);
+    record_.clear();
+    fresh_ = true;
+    last_item_ = TextItemKind::none;
+    if (!is_open() || start.written < 0) return;
+    const std::int64_t now = write_position(handle_);
+    if (now > start.written) tolvane::cut_back_to(handle_, start.written);
 }
 
 FileOutcome TextRecordFile::close() {

@@ -44,6 +44,14 @@ struct TextItem {
 // close() writes it out). Every refusal comes back as a FileFailure and
 // leaves the file as it was before the record (or block) that was refused;
 // the held text of a refused block is forgotten, so nothing is written twice.
+// Where a group of records that must reach the file whole began (a run
+// block with its banner): the file's write position then, and how much was
+// held back then. See TextRecordFile::start_group.
+struct GroupStart {
+    std::int64_t written = -1;  // -1: the file has no position (a pipe, a device)
+    std::size_t held = 0;
+};
+
 class TextRecordFile {
 public:
     // A file not yet connected: its first record connects it to its default
@@ -76,6 +84,25 @@ public:
     // file ends with a whole record. 0 goes back to writing each record at
     // once, after writing out what is held.
     [[nodiscard]] FileOutcome hold_records_in_blocks(std::size_t block_size);
+
+    // A group of records that must stay together: until end_group, held
+    // records are not written out however many gather, so that what reaches
+    // the file ends on a whole group. The records of a refused group are
+    // taken back with cut_back_to.
+    GroupStart start_group();
+    void end_group();
+    // Where the file stands now, written and held records counted, for a
+    // later cut_back_to.
+    GroupStart mark() const;
+    // Takes back everything written or held since `start`: held records are
+    // dropped and the file is cut back to its length then (a pipe or device
+    // keeps what it was given). Earlier groups stay. Used after a refusal,
+    // which is what the caller tells; a cut that fails too is not told.
+    void cut_back_to(const GroupStart& start);
+    // Writes out the held records now (a caller that keeps another file in
+    // step with this one writes both at the same group boundary).
+    [[nodiscard]] FileOutcome write_out();
+    std::size_t held_size() const { return held_.size(); }
 
     // Writes one formatted record laid out by `format` (format_record),
     // connecting an unconnected file first.
@@ -118,7 +145,8 @@ private:
     // whole records are held until this many bytes are waiting (a batch run
     // writes a million blocks; one system call per line would dominate it).
     std::size_t block_size_ = 0;
-    std::string held_;  // whole records, line ends included, not yet written
+    std::string held_;       // whole records, line ends included, not yet written
+    bool in_group_ = false;  // between start_group and end_group: nothing is written out
 
     // The text record under construction.
     std::string record_;  // its characters, at most text_record_width

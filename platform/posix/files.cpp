@@ -12,6 +12,7 @@
 
 #include "platform/codepage.h"
 #include "platform/file_errors.h"
+#include "platform/write_signals.h"
 
 namespace tolvane {
 
@@ -94,6 +95,52 @@ bool marked_read_only(const std::string& path) {
            (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The folder part of an absolute or relative name: "." for a bare name.
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Whether everyone may add names to the folder while only their owners may
+// take them away (the sticky bit, as /tmp): there another user can plant a
+// link under a name we are about to open, and cannot be stopped by us.
+bool shared_sticky(const struct stat& folder) {
+    return S_ISDIR(folder.st_mode) && (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+struct NameInFolder {
+    bool planted_link = false;  // someone else's link in a shared sticky folder: refused
+    int open_flags = 0;         // O_NOFOLLOW where no link may be followed at the open
+};
+
+// Decides, from the name's folder and the name itself (not followed), how
+// the name may be opened. Checked here rather than left to the kernel's
+// protected_symlinks, which a system may have switched off. A name that is
+// not a link there is opened with O_NOFOLLOW, so that a link planted after
+// this look is refused too.
+NameInFolder look_at_name(const std::string& path) {
+    struct stat folder {};
+    if (::stat(folder_of(path).c_str(), &folder) != 0 || !shared_sticky(folder)) return {};
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) return {false, O_NOFOLLOW};
+    const bool trusted = entry.st_uid == ::geteuid() || entry.st_uid == folder.st_uid;
+    return {!trusted, 0};
+}
+
+// An open of `path` under the rule of look_at_name: a planted link fails as
+// access denied (EACCES), also when it appeared between the look and the open.
+int open_in_folder(const std::string& path, int flags, const NameInFolder& name) {
+    if (name.planted_link) {
+        errno = EACCES;
+        return -1;
+    }
+    const int handle = ::open(path.c_str(), flags | name.open_flags, 0666);
+    if (handle < 0 && errno == ELOOP && (name.open_flags & O_NOFOLLOW) != 0) errno = EACCES;
+    return handle;
+}
+
 // Pipes and sockets have no position (ESPIPE); some devices and the files of
 // /proc and /sys have one but cannot seek to their end or be cut (EINVAL).
 // Either way the file opened fine and is written where it stands.
@@ -122,24 +169,34 @@ bool name_has_valid_characters(std::string_view name) {
     return utf8_to_cp1252(name).find_first_of("?*") == std::string::npos;
 }
 
+bool name_is_too_long(std::string_view os_name) { return character_count(os_name) > max_name_characters; }
+
 OpenedFile open_shared_read(const std::string& path) {
+    keep_write_refusals_as_values();
     OpenedFile opened;
+    const NameInFolder name = look_at_name(path);
     int handle = -1;
     if (!marked_read_only(path)) {
         // Write-only, so that a pipe never has us as its own reader, and
         // non-blocking, so that neither a pipe without a reader nor a device
         // that waits for a line holds the open up: a pipe with no reader is
         // refused.
-        handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (handle < 0 && !open_refusal_allows_read_only(errno)) {
+        handle = open_in_folder(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, name);
+        if (handle < 0 && (name.planted_link || !open_refusal_allows_read_only(errno))) {
             opened.error = file_error(FileStep::open, errno);
             return opened;
         }
     }
     if (handle < 0) {
         // O_CREAT here too: a file that may not be created is refused as
-        // access denied, not as missing.
-        handle = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        // access denied, not as missing. A file that exists where nothing may
+        // be created (a file of /sys) opens without it.
+        handle = open_in_folder(path, O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, name);
+        if (handle < 0 && open_refusal_allows_read_only(errno)) {
+            const int refusal = errno;
+            handle = open_in_folder(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, name);
+            if (handle < 0) errno = refusal;
+        }
         if (handle < 0) {
             opened.error = file_error(FileStep::open, errno);
             return opened;
@@ -192,6 +249,23 @@ FileError write_all(FileHandle file, std::string_view bytes) {
         }
         written_so_far += static_cast<std::size_t>(written);
     }
+    return {};
+}
+
+std::int64_t write_position(FileHandle file) {
+    const off_t position = ::lseek(static_cast<int>(file), 0, SEEK_CUR);
+    return position < 0 ? -1 : static_cast<std::int64_t>(position);
+}
+
+FileError cut_back_to(FileHandle file, std::int64_t position) {
+    const int handle = static_cast<int>(file);
+    struct stat status {};
+    if (position < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    while (::ftruncate(handle, static_cast<off_t>(position)) < 0) {
+        if (errno != EINTR) return file_error(FileStep::write, errno);
+    }
+    if (::lseek(handle, static_cast<off_t>(position), SEEK_SET) < 0)
+        return file_error(FileStep::write, errno);
     return {};
 }
 

@@ -11,10 +11,6 @@ namespace tolvane {
 
 namespace {
 
-FileIdentity identity_of(const struct stat& status) {
-    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
 // A name beside `path` that no other file has: created here, exclusively.
 int create_temporary_beside(const std::string& path, std::string& temporary) {
     for (unsigned attempt = 0;; ++attempt) {
@@ -25,18 +21,6 @@ int create_temporary_beside(const std::string& path, std::string& temporary) {
 }
 
 }  // namespace
-
-std::optional<FileIdentity> identity_of_path(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    return identity_of(status);
-}
-
-std::optional<FileIdentity> identity_of_handle(FileHandle handle) {
-    struct stat status {};
-    if (handle == no_file_handle || ::fstat(static_cast<int>(handle), &status) != 0) return std::nullopt;
-    return identity_of(status);
-}
 
 FileError write_whole_file(const std::string& path, std::string_view bytes) {
     std::string temporary;

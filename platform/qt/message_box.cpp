@@ -4,12 +4,16 @@
 #include <QScreen>
 #include <algorithm>
 #include <QFontMetrics>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QShortcut>
 #include <QRect>
 #include <QString>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/wait_for_box.h"
-#include "platform/qt/wrap_at_separators.h"
 
 namespace tolvane {
 
@@ -25,14 +29,21 @@ void fatal_error_box(std::string_view caption, std::string_view message) {
     const auto utf8 = [](std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     };
-    QMessageBox box(QMessageBox::Critical, utf8(caption), QString(), QMessageBox::Ok);
+    // The text is the message exactly, line end and all: it is what a screen
+    // reader reads and what Ctrl+C copies from the box. Only the drawing
+    // wraps, inside a label of bounded width, so that a file name as long as
+    // the file system allows stays inside the screen.
+    QMessageBox box(QMessageBox::Critical, utf8(caption), utf8(message), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    // The message usually ends in a file name, which may be as long as the
-    // file system allows: broken at its separators into lines of at most two
-    // fifths of the screen, it stays inside the screen however long it is.
-    const QRect screen = box.screen()->availableGeometry();
-    const int line_width = std::min(screen.width() * 2 / 5, 60 * box.fontMetrics().averageCharWidth());
-    box.setText(wrap_at_separators(utf8(message), box.fontMetrics(), line_width));
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+        const QRect screen = box.screen()->availableGeometry();
+        label->setWordWrap(true);
+        label->setMaximumWidth(std::min(screen.width() * 2 / 5, 60 * box.fontMetrics().averageCharWidth()));
+    }
+    // Ctrl+C copies the message as it is: Qt's own copy of a box exists only
+    // on Windows, and a copied selection of the label loses the CR.
+    const QShortcut copy(QKeySequence::Copy, &box,
+                         [&box] { QGuiApplication::clipboard()->setText(box.text()); });
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.show();

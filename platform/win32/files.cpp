@@ -37,7 +37,7 @@ bool current_position(HANDLE handle, LARGE_INTEGER& position) {
 
 // After a write that failed part-way: a disk file loses the part that was
 // written, so that what it holds ends where the refused bytes were to begin.
-void cut_back_to(HANDLE handle, LARGE_INTEGER start) {
+void take_back_to(HANDLE handle, LARGE_INTEGER start) {
     if (!is_disk_file(handle)) return;
     if (::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) != 0) ::SetEndOfFile(handle);
 }
@@ -60,6 +60,8 @@ bool name_has_valid_characters(std::string_view name) {
     // The five bytes that Windows-1252 leaves undefined come back as '?'.
     return cp1252_to_utf8(name).find_first_of("?*") == std::string::npos;
 }
+
+bool name_is_too_long(std::string_view os_name) { return os_name.size() > max_name_characters; }
 
 OpenedFile open_shared_read(const std::string& path) {
     OpenedFile opened;
@@ -111,10 +113,28 @@ FileError write_all(FileHandle file, std::string_view bytes) {
             ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         if (!ok || written == 0) {
             const FileError error = file_error(FileStep::write, last_error());
-            if (known_start) cut_back_to(handle, start);
+            if (known_start) take_back_to(handle, start);
             return error;
         }
         bytes.remove_prefix(written);
+    }
+    return {};
+}
+
+std::int64_t write_position(FileHandle file) {
+    const HANDLE handle = as_handle(file);
+    LARGE_INTEGER position{};
+    if (!is_disk_file(handle) || !current_position(handle, position)) return -1;
+    return position.QuadPart;
+}
+
+FileError cut_back_to(FileHandle file, std::int64_t position) {
+    const HANDLE handle = as_handle(file);
+    if (position < 0 || !is_disk_file(handle)) return {};
+    LARGE_INTEGER start{};
+    start.QuadPart = position;
+    if (::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) == 0 || ::SetEndOfFile(handle) == 0) {
+        return file_error(FileStep::write, last_error());
     }
     return {};
 }

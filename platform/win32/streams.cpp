@@ -32,6 +32,36 @@ FileHandle standard_handle(StandardStream stream) {
                                                                : reinterpret_cast<FileHandle>(handle);
 }
 
+// A Windows process has no numbered handles that a later open could take.
+void make_standard_streams_valid() {}
+
+namespace {
+
+FileIdentity identity_of_open(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    const DWORD type = ::GetFileType(handle);
+    if ((type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) ||
+        ::GetFileInformationByHandle(handle, &information) == 0) {
+        return {};
+    }
+    return {true, information.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+}  // namespace
+
+FileIdentity identity_of_path(const std::string& path) {
+    const HANDLE handle =
+        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const FileIdentity identity = identity_of_open(handle);
+    ::CloseHandle(handle);
+    return identity;
+}
+
+FileIdentity identity_of_handle(FileHandle handle) { return identity_of_open(as_handle(handle)); }
+
 OpenedFile open_for_reading(const std::string& path) {
     OpenedFile opened =
         opened_or_refused(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,

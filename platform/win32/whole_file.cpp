@@ -7,33 +7,9 @@ namespace tolvane {
 
 namespace {
 
-std::optional<FileIdentity> identity_of(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileInformationByHandle(handle, &information) == 0) return std::nullopt;
-    return FileIdentity{
-        information.dwVolumeSerialNumber,
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
-}
-
 FileError last_error(FileStep step) { return file_error(step, static_cast<int>(::GetLastError())); }
 
 }  // namespace
-
-std::optional<FileIdentity> identity_of_path(const std::string& path) {
-    // No access asked for: the identity of a file held open by anyone.
-    const HANDLE handle =
-        ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    const std::optional<FileIdentity> identity = identity_of(handle);
-    ::CloseHandle(handle);
-    return identity;
-}
-
-std::optional<FileIdentity> identity_of_handle(FileHandle handle) {
-    if (handle == no_file_handle) return std::nullopt;
-    return identity_of(reinterpret_cast<HANDLE>(handle));
-}
 
 FileError write_whole_file(const std::string& path, std::string_view bytes) {
     std::string temporary;

@@ -235,5 +235,26 @@ TEST_F(RunCommandTest, BannerWhenTheNameDiffersFromTheLastBanner) {
     }
 }
 
+// A report name longer than the 256 characters of the field is refused (43)
+// as typed, not cut to the name of another file; nothing is written.
+TEST_F(RunCommandTest, AReportNameLongerThanTheFieldIsRefusedNotCut) {
+    type(IDC_CHEMICAL, "compound A");
+    type_inputs("1.5", "2", "250", "45.5");
+    const std::string tail = "/report-for-client-X.txt";
+    for (const std::size_t length : {std::size_t{257}, std::size_t{264}}) {
+        const std::string folder(length - tail.size(), 'L');
+        std::error_code no_folder_here;  // too long a path for some systems: the cut name then fails anyway
+        fs::create_directory(folder, no_folder_here);
+        type(IDC_OUTPUT_FILE, "  " + folder + tail + "  ");
+        const FileOutcome refused = run_command(state_, record_);
+        ASSERT_TRUE(refused) << length;
+        EXPECT_EQ(refused->error_number, 43);
+        EXPECT_EQ(refused->unit, 10);
+        EXPECT_EQ(refused->path, folder + tail);
+        std::error_code unreachable;  // a name too long to look at cannot have been written either
+        EXPECT_FALSE(fs::exists((folder + tail).substr(0, FieldText::size), unreachable)) << length;
+    }
+}
+
 }  // namespace
 }  // namespace tolvane

@@ -16,6 +16,7 @@
 
 #include "platform/files.h"
 #include "tests/batch/batch_test_support.h"
+#include "tests/batch/outputs_agree.h"
 #include "tests/platform/child_process.h"
 #include "tests/platform/test_files.h"
 
@@ -104,15 +105,19 @@ TEST(BatchErrors, ReportHeldByAnotherWriter) {
     EXPECT_EQ(run.out, "");
 }
 
+// Results that cannot be written take back the report's blocks written with
+// them: the report stays as it was, in step with the results, which hold no
+// row.
 TEST(BatchErrors, FullResultsDeviceKeepsTheReport) {
     TempDir dir;
     const std::string report = dir / "report.txt";
+    write_file(report, "kept\r\n");
     const auto run = run_program({"--report", report, "--results", "/dev/full", "-"}, table(5));
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "tolvane3-batch: cannot write results /dev/full: No space left on device\n");
-    const std::string written = file_contents(report);
-    EXPECT_EQ(count_of(written, " Tolvane version 2.3\r\n"), 5);
-    EXPECT_TRUE(written.ends_with(" \r\n"));
+    EXPECT_EQ(run.err,
+              "tolvane3-batch: cannot write results /dev/full: No space left on device; report and results "
+              "hold no rows\n");
+    EXPECT_EQ(file_contents(report), "kept\r\n");
 }
 
 // A report that nobody may write (as root too): the first block it is handed
@@ -127,14 +132,15 @@ TEST(BatchErrors, ReadOnlyReportEndsTheRunWithOneLine) {
         const auto run = run_program({"--report", report, "-"}, table(rows));
         EXPECT_EQ(run.exit_status, 2) << rows;
         EXPECT_EQ(run.err, "tolvane3-batch: report severe (47): write to READONLY file, unit 10, file " +
-                               report + "\n")
+                               report + "; report and results hold no rows\n")
             << rows;
         EXPECT_EQ(file_contents(report), "kept\r\n") << rows;
     }
 }
 
+// SIGXFSZ keeps its default disposition here: the program itself must turn
+// a write past the limit into a refusal (EFBIG).
 void limit_file_size() {
-    ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     const rlimit limit{200000, 200000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
@@ -146,25 +152,13 @@ TEST(BatchErrors, ReportRefusedMidwayKeepsWholeLines) {
     const std::string report = dir / "report.txt";
     const auto run = run_program({"--report", report, "-"}, table(5000), limit_file_size);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err,
-              "tolvane3-batch: report severe (38): error during write, unit 10, file " + report + "\n");
-
-    const std::string written = file_contents(report);
-    EXPECT_GT(written.size(), 0u);
-    EXPECT_LE(written.size(), 200000u);
-    EXPECT_TRUE(written.ends_with("\r\n"));
-
-    const auto records = batch_testing::csv_records(run.out);
-    ASSERT_GT(records.size(), 10u);
-    EXPECT_TRUE(run.out.ends_with("\n"));
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        ASSERT_EQ(records[i].size(), 12u) << i;
-        EXPECT_EQ(records[i][0], std::to_string(i));
-        EXPECT_EQ(records[i][11], "ok");
-    }
-    // Every row in the results had its block in a report block handed over
-    // before the refusal, or was one of those cut back with it.
-    EXPECT_LE(static_cast<std::size_t>(count_of(written, " Tolvane version 2.3\r\n")), records.size() - 1);
+    const std::string stopped = "tolvane3-batch: report severe (38): error during write, unit 10, file " +
+                                report + "; report and results hold rows 1-";
+    ASSERT_TRUE(run.err.starts_with(stopped)) << run.err;
+    const std::size_t rows = batch_testing::expect_outputs_agree("", file_contents(report), run.out);
+    EXPECT_EQ(run.err, stopped + std::to_string(rows) + "\n");
+    EXPECT_GT(rows, 10u);
+    EXPECT_LE(file_contents(report).size(), 200000u);
 }
 
 }  // namespace

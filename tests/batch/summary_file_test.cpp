@@ -70,19 +70,20 @@ TEST(BatchSummaryFile, NeverOverTheInputTheReportOrTheResults) {
         std::string what;
     };
     const Case cases[] = {
-        {input, "the input"},
-        {dir / "also-table.csv", "the input"},  // the same file by another name
-        {dir / "./report.txt", "the report"},
-        {dir / "results.csv", "the results"},
+        {input, "input " + input},
+        {dir / "also-table.csv", "input " + input},  // the same file by another name
+        {dir / "./report.txt", "report " + dir / "report.txt"},
+        {dir / "results.csv", "results " + dir / "results.csv"},  // not there yet
     };
     for (const Case& c : cases) {
         const auto run = run_program({"--quiet", "--report", dir / "report.txt", "--results",
                                       dir / "results.csv", "--summary", c.summary, input});
         EXPECT_EQ(run.exit_status, 2) << c.summary;
-        EXPECT_EQ(run.err, "tolvane3-batch: the summary " + c.summary + " is " + c.what +
-                               "; give it a name of its own\n");
+        EXPECT_EQ(run.err, "tolvane3-batch: summary " + c.summary + " is the same file as the " + c.what +
+                               ": nothing written\n");
         EXPECT_EQ(file_contents(input), table);
         EXPECT_EQ(file_contents(dir / "report.txt"), "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "results.csv")) << c.summary;
     }
 }
 
@@ -94,7 +95,8 @@ TEST(BatchSummaryFile, WholeOrNotAtAll) {
     write_file(dir / "page.html", earlier_page);
     auto run = run_program({"--results", "/dev/full", "--summary", dir / "page.html", dir / "table.csv"});
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "tolvane3-batch: cannot write results /dev/full: No space left on device\n");
+    EXPECT_EQ(run.err, "tolvane3-batch: cannot write results /dev/full: No space left on device; report and results hold "
+                       "no rows\n");
     EXPECT_EQ(file_contents(dir / "page.html"), earlier_page);
     EXPECT_EQ(other_files(dir.path(), {"table.csv", "page.html"}), std::vector<std::string>{});
 
@@ -102,7 +104,7 @@ TEST(BatchSummaryFile, WholeOrNotAtAll) {
                        dir / "table.csv"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err, "tolvane3-batch: cannot write summary " + dir / "no/such/page.html" +
-                           ": No such file or directory\n");
+                           ": No such file or directory; report and results hold rows 1-4\n");
     const std::string results = file_contents(dir / "results.csv");
     EXPECT_EQ(std::count(results.begin(), results.end(), '\n'), 5) << "the results are complete";
 
@@ -112,7 +114,7 @@ TEST(BatchSummaryFile, WholeOrNotAtAll) {
         run_program({"--quiet", "--results", "/dev/null", "--summary", dir / "page.html", dir / "table.csv"},
                     {}, test_support::drop_privileges_in_child);
     EXPECT_EQ(run.exit_status, 2);
-    EXPECT_EQ(run.err, "tolvane3-batch: cannot write summary " + dir / "page.html" + ": Permission denied\n");
+    EXPECT_EQ(run.err, "tolvane3-batch: cannot write summary " + dir / "page.html" + ": Permission denied; report and results hold rows 1-4\n");
     EXPECT_EQ(file_contents(dir / "page.html"), earlier_page);
 
     // A file system too small for the page.
@@ -130,7 +132,7 @@ TEST(BatchSummaryFile, WholeOrNotAtAll) {
         {"--quiet", "--results", "/dev/null", "--summary", small + "/page.html", dir / "table.csv"});
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_EQ(run.err,
-              "tolvane3-batch: cannot write summary " + small + "/page.html: No space left on device\n");
+              "tolvane3-batch: cannot write summary " + small + "/page.html: No space left on device; report and results hold rows 1-4\n");
     EXPECT_EQ(file_contents(small + "/page.html"), earlier_page);
     EXPECT_EQ(other_files(small, {"page.html"}), std::vector<std::string>{});
 }

@@ -53,15 +53,15 @@ TEST(FileIdentity, TheSameFileByAnyNameAndHandle) {
     write_file(dir / "a.csv", "a");
     write_file(dir / "b.csv", "b");
     const auto a = identity_of_path(native(dir / "a.csv"));
-    ASSERT_TRUE(a);
+    ASSERT_TRUE(a.known);
     EXPECT_EQ(identity_of_path(native(dir / "./a.csv")), a);
     EXPECT_NE(identity_of_path(native(dir / "b.csv")), a);
-    EXPECT_FALSE(identity_of_path(native(dir / "missing.csv")));
+    EXPECT_FALSE(identity_of_path(native(dir / "missing.csv")).known);
     const OpenedFile opened = open_for_reading(native(dir / "a.csv"));
     ASSERT_FALSE(opened.error);
     EXPECT_EQ(identity_of_handle(opened.handle), a);
     close_handle(opened.handle);
-    EXPECT_FALSE(identity_of_handle(no_file_handle));
+    EXPECT_FALSE(identity_of_handle(no_file_handle).known);
 }
 
 }  // namespace

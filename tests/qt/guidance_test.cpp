@@ -1,6 +1,9 @@
 // The guidance box, and the dialog staying usable while boxes wait.
 #include "app/dialog_program.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,35 +121,35 @@ TEST(FatalErrorBox, IsAStopBoxModalToTheWholeProgram) {
     EXPECT_TRUE(seen);
 }
 
-// The fatal box with a file name as long as a path may be: inside the screen,
-// the name broken only after its separators where it has them.
-TEST(FatalErrorBox, WrapsALongPathAtItsSeparatorsInsideTheScreen) {
+// The fatal box's text is the run-time error exactly, CR LF and all, as a
+// screen reader reads it (the accessible text of its label) and as Ctrl+C
+// copies it; only the drawing wraps, so that the box stays inside the screen
+// for a short name, for a name as long as a path may be, and for one long
+// name component.
+TEST(FatalErrorBox, KeepsItsExactTextAndFitsTheScreen) {
     std::string path = "/tmp";
     while (path.size() < 1000) {
         path += "/reports of compound " + std::to_string(path.size());
     }
     const std::string long_component = "/tmp/" + std::string(255, 'n') + "/x.txt";
-    for (const std::string& name : {path, long_component}) {
+    for (const std::string& name : {std::string("/tmp/out.txt"), path, long_component}) {
         const QString message = QString::fromStdString(
-            "tolvane3 run-time error: severe (43): file name specification error, unit 10, file " + name);
+            "tolvane3 run-time error: severe (29): file not found, unit 10, file " + name + "\r\n");
         bool seen = false;
         when_box_appears<QMessageBox>([&](QMessageBox& box) {
             seen = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
             EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
                 << box.frameGeometry().width() << "x" << box.frameGeometry().height();
-            EXPECT_EQ(QString(box.text()).remove(u'\n'), message);
-            const QStringList lines = box.text().split(u'\n');
-            EXPECT_GT(lines.size(), 1);
+            EXPECT_EQ(box.text(), message);
             auto* label = box.findChild<QLabel*>("qt_msgbox_label");
             ASSERT_NE(label, nullptr);
-            for (qsizetype i = 0; i < lines.size(); ++i) {
-                // Qt draws each line as it is, with no breaks of its own.
-                EXPECT_LE(label->fontMetrics().horizontalAdvance(lines[i]), label->contentsRect().width());
-                if (name == path && i + 1 < lines.size()) {
-                    EXPECT_TRUE(lines[i].endsWith(u'/') || lines[i].endsWith(u' ')) << lines[i].toStdString();
-                }
-            }
+            QAccessibleInterface* read_out = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(read_out, nullptr);
+            EXPECT_EQ(read_out->text(QAccessible::Name), message);
+            QApplication::clipboard()->clear();
+            QTest::keySequence(&box, QKeySequence::Copy);
+            EXPECT_EQ(QApplication::clipboard()->text(), message);
             box.button(QMessageBox::Ok)->click();
         });
         fatal_error_box("tolvane3 - Fatal Error", message.toStdString());

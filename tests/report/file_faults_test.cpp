@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "app/press.h"
 #include "app/program_files.h"
 #include "platform/clock.h"
 #include "platform/file_errors.h"
@@ -130,8 +131,9 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
     // file ends on the banner's last whole record.
     for (const std::size_t room : {std::size_t{0}, std::size_t{5}}) {
         std::filesystem::remove(path);
+        // SIGXFSZ keeps its default disposition: the file layer must turn the
+        // limit into a refused write.
         const auto outcome = press_in_child(path, [&] {
-            ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{banner.size() + room, banner.size() + room};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
@@ -312,6 +314,10 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
         {dir / "missing/trace.txt", dir.path(), false, 29,
          "file not found, unit 24, file " + dir / "missing/trace.txt"},
         {"   ", dir.path(), false, 43, "file name specification error, unit 24, file "},
+        // Longer than a name may be: refused, not cut to another name.
+        {dir / std::string(257 - dir.path().size() - 1, 't'), dir.path(), false, 43,
+         "file name specification error, unit 24, file " +
+             dir / std::string(257 - dir.path().size() - 1, 't')},
         {dir / "\u6F22\u5B57_\u00E9.txt", dir.path(), false, 43,
          "file name specification error, unit 24, file " + dir / "\u6F22\u5B57_\u00E9.txt"},
     };
@@ -329,6 +335,129 @@ TEST_F(FileFaults, RefusedRunTraceEndsTheProgramAtTheFirstPress) {
         EXPECT_EQ(outcome.error_output, expected_error_output(c.error_number, c.message));
     }
     EXPECT_EQ(file_contents(dir / "readonly.txt"), "kept\r\n");
+}
+
+// A press of the dialog (append_press: banner and run block as one) that the
+// system refuses part way leaves the report as it was before the press:
+// every earlier run block stays whole and the refused one is gone.
+void presses_until_refused(const std::string& path) {
+    ::alarm(20);
+    for (int press = 0; press < 200; ++press) {
+        TextRecordFile report;
+        or_end_program(report.open_append(report_unit, field_text_from(path)));
+        const ScreeningInputs inputs{1.5f, 2.0f, press % 3 == 0 ? 12000.0f : 250.0f, 45.5f};
+        or_end_program(append_press(report, press == 0, local_time_now(), field_text_from("compound A"),
+                                    inputs, compute_screening(inputs)));
+        or_end_program(report.close());
+    }
+}
+
+// Whole run blocks after the banner: the line counts of a one-press report.
+void expect_whole_run_blocks(const std::string& report) {
+    ASSERT_TRUE(report.empty() || report.ends_with("\r\n"));
+    std::size_t lines = 0;
+    for (std::size_t at = report.find("\r\n"); at != std::string::npos; at = report.find("\r\n", at + 2))
+        ++lines;
+    std::size_t blocks = 0;
+    for (std::size_t at = report.find(" Tolvane version 2.3\r\n"); at != std::string::npos;
+         at = report.find(" Tolvane version 2.3\r\n", at + 1)) {
+        ++blocks;
+    }
+    std::size_t long_blocks = 0;
+    for (std::size_t at = report.find(" by TOLVANE.\r\n"); at != std::string::npos;
+         at = report.find(" by TOLVANE.\r\n", at + 1)) {
+        ++long_blocks;
+    }
+    EXPECT_EQ(lines, blocks == 0 ? 0 : 8 + 12 * blocks + 5 * long_blocks) << report.size();
+    EXPECT_TRUE(report.empty() || report.ends_with("****\r\n \r\n"))
+        << report.substr(report.size() > 80 ? report.size() - 80 : 0);
+}
+
+TEST_F(FileFaults, ARefusedPressIsCutBackToWhereItBegan) {
+    for (const std::size_t limit :
+         {std::size_t{100}, std::size_t{700}, std::size_t{2000}, std::size_t{5000}}) {
+        const std::string path = dir / ("limited-" + std::to_string(limit) + ".txt");
+        const auto outcome = run_in_child([&] {
+            // SIGXFSZ at its default disposition: the program must not die of it.
+            const rlimit size{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+            presses_until_refused(path);
+        });
+        EXPECT_TRUE(outcome.exited) << limit;
+        EXPECT_EQ(outcome.status, 38) << limit;
+        EXPECT_EQ(outcome.error_output,
+                  expected_error_output(38, "error during write, unit 10, file " + path));
+        expect_whole_run_blocks(file_contents(path));
+    }
+
+    const std::string small = dir / "small";
+    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    }
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const std::string path = small + "/report.txt";
+    const auto outcome = run_in_child([&] { presses_until_refused(path); });
+    EXPECT_EQ(outcome.status, 38);
+    const std::string full = file_contents(path);
+    EXPECT_GT(full.size(), 1000u);
+    expect_whole_run_blocks(full);
+}
+
+// A file of /sys or /proc that no one may write is a read-only file (47),
+// not a refused name or access.
+TEST_F(FileFaults, ReadOnlyKernelFilesAreReadOnly) {
+    for (const char* name :
+         {"/sys/kernel/osrelease", "/sys/kernel/address_bits", "/proc/sys/kernel/osrelease"}) {
+        if (::access(name, F_OK) != 0) continue;
+        const auto outcome = press_in_child(name);
+        EXPECT_EQ(outcome.status, 47) << name;
+        EXPECT_EQ(outcome.error_output,
+                  expected_error_output(47, std::string("write to READONLY file, unit 10, file ") + name));
+    }
+}
+
+// In a folder that everyone may write, with the sticky bit, a report or
+// trace link planted by user 65534 is not followed by the program run as
+// root (9), whatever the kernel's own protection; the file it points to
+// stays as it was, and no file is created where it points.
+TEST_F(FileFaults, APlantedLinkIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+    const std::string shared = dir / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string victim = dir / "victim.txt";
+    write_file(victim, "precious\r\n");
+    const std::string nowhere = dir / "created-by-link.txt";
+    const auto planted = run_in_child([&] {
+        test_support::drop_privileges_in_child();
+        if (::symlink(victim.c_str(), (shared + "/tolvane_output.txt").c_str()) != 0) _exit(1);
+        if (::symlink(victim.c_str(), (shared + "/fort.24").c_str()) != 0) _exit(1);
+        if (::symlink(nowhere.c_str(), (shared + "/new.txt").c_str()) != 0) _exit(1);
+    });
+    ASSERT_EQ(planted.status, 0);
+    for (const std::string name : {"tolvane_output.txt", "new.txt"}) {
+        const auto outcome = press_in_child(shared + "/" + name);
+        EXPECT_EQ(outcome.status, 9) << name;
+        EXPECT_EQ(outcome.error_output,
+                  expected_error_output(
+                      9, "permission to access file denied, unit 10, file " + shared + "/" + name));
+    }
+    const auto trace = run_in_child([&] {
+        ::unsetenv("FORT24");
+        if (::chdir(shared.c_str()) != 0) _exit(90);
+        TextRecordFile run_trace = TextRecordFile::unconnected(run_trace_unit);
+        or_end_program(run_trace.write_text_record({1, 5}));
+    });
+    EXPECT_EQ(trace.status, 9);
+    EXPECT_EQ(
+        trace.error_output,
+        expected_error_output(9, "permission to access file denied, unit 24, file " + shared + "/fort.24"));
+    EXPECT_EQ(file_contents(victim), "precious\r\n");
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace tolvane {
+
+// The requests to stop that a command-line run honours at its next safe
+// point instead of dying where it stands: SIGINT (Ctrl+C), SIGTERM and
+// SIGHUP on POSIX, Ctrl+C and Ctrl+Break on Windows (told as SIGINT).
+
+// From now on such a request is only noted. A read that waits for input
+// is cut short by it (it ends like the end of the input).
+void catch_stop_signals();
+
+// The number of the first stop signal received since catch_stop_signals,
+// 0 when none.
+int stop_signal_received();
+
+// "SIGINT", "SIGTERM", "SIGHUP".
+std::string stop_signal_name(int signal_number);
+
+}  // namespace tolvane
