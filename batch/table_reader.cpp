@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "batch/utf8_text.h"
+#include "base/utf8.h"
 #include "platform/streams.h"
 
 namespace tolvane {

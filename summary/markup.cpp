@@ -4,41 +4,21 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace tolvane {
 
 namespace {
 
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
+constexpr std::string_view replacement_character = utf8_replacement_character;
 
-// The length of the well-formed UTF-8 sequence at the start of `text` (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8_sequence_length(std::string_view text) {
+// The length of the UTF-8 sequence at the start of `text` when it is a
+// character XML allows, or 0.
+std::size_t xml_character_length(std::string_view text) {
+    const std::size_t length = utf8_sequence_length(text);
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
     // U+FFFE and U+FFFF are not characters of XML.
-    if (length == 3 && lead == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
+    if (length == 3 && byte(0) == 0xEF && byte(1) == 0xBF && byte(2) >= 0xBE) return 0;
     return length;
 }
 
@@ -66,7 +46,7 @@ void append_escaped(std::string& out, std::string_view text) {
             default:
                 if ((c < 0x20 && !allowed_control(c)) || c == 0x7F) {
                     out += replacement_character;
-                } else if ((length = utf8_sequence_length(text)) == 0) {
+                } else if ((length = xml_character_length(text)) == 0) {
                     length = 1;
                     out += replacement_character;
                 } else {

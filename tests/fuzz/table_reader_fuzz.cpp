@@ -11,7 +11,7 @@
 #include <string>
 
 #include "batch/table_reader.h"
-#include "batch/utf8_text.h"
+#include "base/utf8.h"
 
 namespace {
 

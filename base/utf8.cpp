@@ -1,15 +1,10 @@
-#include "batch/utf8_text.h"
+#include "base/utf8.h"
 
 #include <cstddef>
 
 namespace tolvane {
 
-namespace {
-
-constexpr std::string_view replacement_character = "\xEF\xBF\xBD";
-
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t sequence_length(std::string_view text) {
+std::size_t utf8_sequence_length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
     if (lead < 0x80) return 1;
@@ -37,8 +32,6 @@ std::size_t sequence_length(std::string_view text) {
     return length;
 }
 
-}  // namespace
-
 bool is_utf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
@@ -46,7 +39,7 @@ bool is_utf8(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t length = sequence_length(text.substr(i));
+        const std::size_t length = utf8_sequence_length(text.substr(i));
         if (length == 0) return false;
         i += length;
     }
@@ -58,9 +51,9 @@ void replace_ill_formed_utf8(std::string& text) {
     std::string repaired;
     std::string_view rest = text;
     while (!rest.empty()) {
-        const std::size_t length = sequence_length(rest);
+        const std::size_t length = utf8_sequence_length(rest);
         if (length == 0) {
-            repaired += replacement_character;
+            repaired += utf8_replacement_character;
             rest.remove_prefix(1);
         } else {
             repaired += rest.substr(0, length);
