@@ -20,6 +20,7 @@
 
 #include "tests/batch/batch_test_support.h"
 #include "tests/batch/outputs_agree.h"
+#include "tests/platform/small_file_system.h"
 #include "tests/platform/test_files.h"
 
 namespace tolvane {
@@ -80,15 +81,10 @@ TEST(BatchStops, FileSizeLimitAtSeveralSizes) {
 
 TEST(BatchStops, FullFileSystem) {
     TempDir dir;
-    const std::string small = dir / "small";
-    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=300k,mode=0777") != 0) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{small};
+    const test_support::SmallFileSystem small_file_system(dir / "small", "300k");
+    ASSERT_TRUE(small_file_system.folder_made());
+    if (!small_file_system.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    const std::string& small = small_file_system.path();
     const std::string report = small + "/report.txt";
     const std::string results = small + "/results.csv";
     const auto run = run_program({"--report", report, "--results", results, "-"}, table(3000));

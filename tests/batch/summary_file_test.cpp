@@ -13,6 +13,7 @@
 
 #include "tests/batch/batch_test_support.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/small_file_system.h"
 #include "tests/platform/test_files.h"
 
 namespace tolvane {
@@ -118,15 +119,10 @@ TEST(BatchSummaryFile, WholeOrNotAtAll) {
     EXPECT_EQ(file_contents(dir / "page.html"), earlier_page);
 
     // A file system too small for the page.
-    const std::string small = dir / "small";
-    std::filesystem::create_directory(small);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{small};
+    const test_support::SmallFileSystem small_file_system(dir / "small", "4k");
+    ASSERT_TRUE(small_file_system.folder_made());
+    if (!small_file_system.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    const std::string& small = small_file_system.path();
     write_file(small + "/page.html", earlier_page);
     run = run_program(
         {"--quiet", "--results", "/dev/null", "--summary", small + "/page.html", dir / "table.csv"});

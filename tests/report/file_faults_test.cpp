@@ -20,6 +20,7 @@
 #include "platform/file_errors.h"
 #include "report/report_writer.h"
 #include "tests/platform/child_process.h"
+#include "tests/platform/small_file_system.h"
 #include "tests/platform/test_files.h"
 #include "tests/report/expect_done.h"
 #include "tests/report/press_or_end.h"
@@ -149,15 +150,10 @@ TEST_F(FileFaults, AFullFileKeepsTheRecordsWrittenBeforeIt) {
 // records, each one a line that a press writes, so a later press would start
 // on a line of its own.
 TEST_F(FileFaults, AFullDiskLeavesOnlyWholeRecords) {
-    const std::string small = dir / "small";
-    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{small};
+    const test_support::SmallFileSystem small_file_system(dir / "small", "4k");
+    ASSERT_TRUE(small_file_system.folder_made());
+    if (!small_file_system.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    const std::string& small = small_file_system.path();
 
     const std::string path = small + "/report.txt";
     const auto outcome = run_in_child([&] {
@@ -390,15 +386,10 @@ TEST_F(FileFaults, ARefusedPressIsCutBackToWhereItBegan) {
         expect_whole_run_blocks(file_contents(path));
     }
 
-    const std::string small = dir / "small";
-    ASSERT_EQ(::mkdir(small.c_str(), 0777), 0);
-    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k,mode=0777") != 0) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{small};
+    const test_support::SmallFileSystem small_file_system(dir / "small", "4k");
+    ASSERT_TRUE(small_file_system.folder_made());
+    if (!small_file_system.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    const std::string& small = small_file_system.path();
     const std::string path = small + "/report.txt";
     const auto outcome = run_in_child([&] { presses_until_refused(path); });
     EXPECT_EQ(outcome.status, 38);
