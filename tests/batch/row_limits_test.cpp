@@ -23,7 +23,14 @@ using test_support::file_contents;
 using test_support::TempDir;
 using test_support::write_file;
 
+// What a refused row may leave behind in the program's peak memory. Under
+// AddressSanitizer freed blocks wait in its quarantine before they are
+// reused, so a refused megabyte row weighs a little more there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long memory_slack_kib = 16 * 1024;
+#else
 constexpr long memory_slack_kib = 8 * 1024;
+#endif
 
 struct MeasuredRun {
     int exit_status = -1;  // -1 when ended by a signal
