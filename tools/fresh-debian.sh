@@ -28,8 +28,8 @@ Usage: tools/fresh-debian.sh [options] [REF]
 
 Runs `make test` as root in a freshly bootstrapped Debian 12 root that has only
 `make`; `make test` installs everything else itself. Needs root, debootstrap
-(installed with apt-get when missing) and about 6 GB free where the root goes.
-It takes a while (about 20 minutes on 2 otherwise idle cores, twice that when
+(installed with apt-get when missing) and about 6.5 GB free where the root goes.
+It takes a while (about 26 minutes on 2 otherwise idle cores, twice that when
 the machine is busy). Prints the time of the `make test` step and of the whole
 run, keeps the full log, and exits with the status of `make test`.
 
@@ -299,7 +299,7 @@ say "root: $root; mirrors: $mirror, $security_mirror"
 say "log: $log"
 available_kb=$(df -Pk "$root" | awk 'NR == 2 { print $4 }')
 if [[ $available_kb -lt $((8 * 1024 * 1024)) ]]; then
-  say "warning: only $((available_kb / 1024 / 1024)) GB free under $root; a run takes about 6 GB"
+  say "warning: only $((available_kb / 1024 / 1024)) GB free under $root; a run takes about 6.5 GB"
 fi
 
 if [[ -n $base && -f $base ]]; then
