@@ -151,6 +151,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--threshold", options.threshold,
                    "a concentration in ppb (above 0) to rank against: drawn on the summary page,\n"
                    "and the results gain an above_threshold column (e.g. --threshold 0.1)");
+    app.add_option("--jobs", options.jobs,
+                   "screen rows on this many threads; the outputs are the same whatever the\n"
+                   "number (default: the number of processors, here " +
+                       std::to_string(options.jobs) + "; e.g. --jobs 1)")
+        ->check(CLI::Range(std::size_t{1}, max_jobs));
     app.add_flag("-q,--quiet", options.quiet, "no progress display and no closing summary (e.g. -q)");
     try {
         app.parse(argc, argv);

@@ -1,22 +1,24 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <string_view>
+#include <memory>
 #include <span>
+#include <string_view>
+#include <thread>
+#include <variant>
 
-#include "app/press.h"
 #include "batch/block_output.h"
-#include "batch/number_cell.h"
+#include "batch/chunk_pipeline.h"
+#include "batch/interim_run_block.h"
 #include "batch/output_files.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
+#include "batch/row_chunk.h"
 #include "batch/summary_output.h"
 #include "batch/table_columns.h"
 #include "batch/table_reader.h"
 #include "platform/clock.h"
-#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/process_end.h"
 #include "platform/stop_signals.h"
@@ -24,8 +26,6 @@
 #include "platform/write_signals.h"
 #include "report/file_failure.h"
 #include "report/text_record_file.h"
-#include "input/field_text.h"
-#include "model/screening.h"
 
 namespace tolvane {
 
@@ -34,7 +34,11 @@ namespace {
 constexpr std::string_view program_name = "tolvane3-batch";
 constexpr std::string_view standard_stream = "-";
 constexpr std::size_t report_block_size = 64 * 1024;
-constexpr std::uint64_t rows_between_progress_checks = 256;
+// A chunk of rows is screened as a whole on one thread and written out at
+// once: large enough that handing it over costs nothing beside it, small
+// enough that the chunks in flight hold a few megabytes at most.
+constexpr std::size_t rows_per_chunk = 512;
+constexpr std::size_t chunk_text_limit = 256 * 1024;
 
 struct BatchRun {
     const BatchOptions* options = nullptr;
@@ -59,6 +63,10 @@ struct BatchRun {
 
     bool has_summary = false;
     SummaryRows summary;
+
+    RowScreening screening;
+    std::unique_ptr<ChunkPipeline>
+        pipeline;  // from the header on; after what its threads read, so that it goes first
 
     // The rows whose results lines, and run blocks when accepted, are both
     // written out: the two outputs always agree up to here.
@@ -98,30 +106,6 @@ std::string results_label(const BatchOptions& options) {
     return options.results == standard_stream ? "standard output" : options.results;
 }
 
-bool all_ascii(std::string_view text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    }
-    return true;
-}
-
-// A cell as the dialog would hold it: Windows-1252, cut to 256 characters.
-FieldText field_of_cell(std::string_view cell) {
-    return all_ascii(cell) ? field_text_from(cell) : field_text_from(utf8_to_cp1252(cell));
-}
-
-// The chemical's name as the report takes it: control characters other than
-// tab become blanks, so that no line of the report breaks or hides text.
-FieldText chemical_field(std::string_view cell) {
-    const auto is_control = [](char c) {
-        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F';
-    };
-    if (std::ranges::none_of(cell, is_control)) return field_of_cell(cell);
-    std::string name(cell);
-    std::ranges::replace_if(name, is_control, ' ');
-    return field_of_cell(name);
-}
-
 bool all_blank(std::span<const std::string> cells) {
     return std::ranges::all_of(
         cells, [](const std::string& cell) { return cell.find_first_not_of(" \t") == std::string::npos; });
@@ -145,8 +129,8 @@ void note_results_failure(BatchRun& run, const FileError& error) {
 // whose results line is written has its run block written too. A refused
 // report drops the results held with it; refused results take back the
 // report's blocks of this write. Either way both end where they ended
-// before, on the same row.
-bool write_out_outputs(BatchRun& run) {
+// before, on the same row. `last_row` is the row the outputs then end on.
+bool write_out_outputs(BatchRun& run, std::uint64_t last_row) {
     if (run.output_refused) return false;
     const GroupStart report_before = run.report.mark();
     if (run.has_report) {
@@ -161,13 +145,8 @@ bool write_out_outputs(BatchRun& run) {
         note_results_failure(run, error);
         return false;
     }
-    run.rows_in_outputs = run.rows;
+    run.rows_in_outputs = last_row;
     return true;
-}
-
-bool block_gathered(const BatchRun& run) {
-    return run.results.buffer.size() >= run.results.block_size ||
-           (run.has_report && run.report.held_size() >= report_block_size);
 }
 
 bool open_outputs(BatchRun& run) {
@@ -198,6 +177,10 @@ bool open_outputs(BatchRun& run) {
     return true;
 }
 
+void screen_chunk_of(const void* screening, RowChunk& chunk) {
+    screen_chunk(*static_cast<const RowScreening*>(screening), chunk);
+}
+
 bool take_header(BatchRun& run, const TableRow& row) {
     run.header_seen = true;
     if (!row.fault.empty()) {
@@ -213,48 +196,95 @@ bool take_header(BatchRun& run, const TableRow& row) {
     append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
     // The heading line goes out at once, so that results cut back to no rows
     // still say what their columns are.
-    return write_out_outputs(run);
+    if (!write_out_outputs(run, 0)) return false;
+    run.screening = RowScreening{&run.columns,   run.options->decimal_mark, run.options->dialog_reading,
+                                 run.has_report, run.has_summary,           run.options->threshold};
+    run.pipeline = std::make_unique<ChunkPipeline>(run.options->jobs, screen_chunk_of, &run.screening);
+    return true;
 }
 
-ScreenedRow screen_cells(BatchRun& run, std::span<const std::string> cells) {
-    ScreenedRow screened;
-    std::array<FieldText, numeric_field_count> texts;
-    for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        const std::string_view cell = field_cell(run.columns, cells, numeric_columns[i]);
-        if (run.options->dialog_reading) {
-            texts[i] = field_of_cell(cell);
-            continue;
-        }
-        // Only a plain number reaches the reader; any other cell leaves the
-        // field blank, which the reader refuses, and says why.
-        NumberCell number = read_number_cell(cell, run.options->decimal_mark);
-        if (number.number) {
-            texts[i] = field_text_from(number.number->reader_text);
+void add_to_summary(SummaryRows& summary, std::vector<SummaryEntry>& entries) {
+    for (SummaryEntry& entry : entries) {
+        if (auto* screened = std::get_if<ScreenedChemical>(&entry)) {
+            add_screened(summary, std::move(*screened));
         } else {
-            screened.cell_problems[i] = std::move(number.problem);
+            add_rejected(summary, std::move(std::get<RejectedRow>(entry)));
         }
     }
-    // Every row starts from fresh inputs: nothing carries over from another row.
-    const Press press = screen_press(texts, ScreeningInputs{});
-    screened.fields = press.fields;
-    for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;
-    }
-    screened.accepted = press.result.has_value();
-    if (screened.accepted) {
-        screened.result = *press.result;
-        if (run.has_report) {
-            // The report name never changes during a run: the first accepted
-            // row is the first press under a new name.
-            const FileOutcome refused =
-                append_press(run.report, !run.banner_written, local_time_now(),
-                             chemical_field(field_cell(run.columns, cells, Column::chemical)),
-                             press.fields.inputs, *press.result);
-            run.banner_written = true;
-            if (refused) note_report_failure(run, *refused);
+}
+
+// Writes out a piece of a screened chunk, whole rows: their run blocks
+// (after the banner, before the first of the run) as one group of the
+// report, their results lines behind them.
+bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view results_lines,
+                 std::uint64_t last_row) {
+    if (run.has_report && !report_blocks.empty()) {
+        const GroupStart start = run.report.start_group();
+        FileOutcome refused;
+        if (!run.banner_written) {
+            std::string banner;
+            append_banner_text(banner);
+            refused = write_records_interim(run.report, banner);
         }
+        if (!refused) refused = write_records_interim(run.report, report_blocks);
+        if (refused) {
+            run.report.cut_back_to(start);
+            note_report_failure(run, *refused);
+            return false;
+        }
+        run.report.end_group();
+        run.banner_written = true;
     }
-    return screened;
+    run.results.buffer += results_lines;
+    return write_out_outputs(run, last_row);
+}
+
+// Hands a screened chunk to the outputs in pieces of about a block each, so
+// that a file system that fills up keeps as many whole rows as before.
+void write_chunk(BatchRun& run, RowChunk& chunk) {
+    const std::string_view report = chunk.report;
+    const std::string_view results = chunk.results;
+    std::size_t report_from = 0;
+    std::size_t results_from = 0;
+    for (std::size_t i = 0; i < chunk.row_count; ++i) {
+        const ChunkRow& row = chunk.rows[i];
+        const bool block_gathered = row.report_end - report_from >= report_block_size ||
+                                    row.results_end - results_from >= run.results.block_size;
+        if (!block_gathered && i + 1 < chunk.row_count) continue;
+        if (!write_piece(run, report.substr(report_from, row.report_end - report_from),
+                         results.substr(results_from, row.results_end - results_from), row.number)) {
+            return;
+        }
+        report_from = row.report_end;
+        results_from = row.results_end;
+    }
+    run.screened += chunk.screened;
+    run.rejected += chunk.rejected;
+    if (run.has_summary) add_to_summary(run.summary, chunk.summary);
+    tick_progress(run.progress, run.rows_in_outputs, run.reader.bytes_read);
+}
+
+// Writes out the oldest chunk in flight once it is screened; after a refusal
+// it is only dropped.
+void write_oldest_chunk(BatchRun& run) {
+    RowChunk& chunk = run.pipeline->oldest_screened();
+    if (!run.output_refused) write_chunk(run, chunk);
+    run.pipeline->recycle_oldest();
+}
+
+// Hands the chunk being filled to the pipeline, stamped with the time of
+// day, and writes out the oldest chunks while too many are in flight.
+void submit_chunk(BatchRun& run) {
+    run.pipeline->fresh_chunk().stamp = local_time_now();
+    run.pipeline->submit();
+    while (run.pipeline->in_flight() >= run.pipeline->chunks_in_flight()) write_oldest_chunk(run);
+}
+
+// The rows read so far, all written out (or dropped after a refusal).
+void finish_chunks(BatchRun& run) {
+    if (!run.pipeline) return;
+    if (run.pipeline->fresh_chunk().row_count > 0) submit_chunk(run);
+    while (run.pipeline->in_flight() > 0) write_oldest_chunk(run);
 }
 
 bool take_row(void* context, const TableRow& row) {
@@ -267,35 +297,12 @@ bool take_row(void* context, const TableRow& row) {
         ++run.blank_rows;
         return true;
     }
-    ++run.rows;
-    std::string& out = run.results.buffer;
-    const std::optional<double> threshold = run.options->threshold;
-    if (!row.fault.empty()) {
-        append_malformed_row(out, run.rows, row.cells, run.columns, row.fault, threshold);
-        if (run.has_summary) {
-            add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, row.fault);
-        }
-        ++run.rejected;
-    } else if (row.cells.size() > run.columns.count) {
-        const std::string fault = std::to_string(row.cells.size()) + " cells where the header has " +
-                                  std::to_string(run.columns.count);
-        append_malformed_row(out, run.rows, row.cells, run.columns, fault, threshold);
-        if (run.has_summary) add_summary_malformed_row(run.summary, run.rows, row.cells, run.columns, fault);
-        ++run.rejected;
-    } else {
-        const ScreenedRow screened = screen_cells(run, row.cells);
-        // A refused report ends the run: the results keep the lines before
-        // this row, whose block was refused.
-        if (!run.failure.empty()) return false;
-        append_results_row(out, run.rows, row.cells, run.columns, screened, threshold);
-        if (run.has_summary) add_summary_row(run.summary, run.rows, row.cells, run.columns, screened);
-        ++(screened.accepted ? run.screened : run.rejected);
-    }
-    if (block_gathered(run) && !write_out_outputs(run)) return false;
-    if (run.rows % rows_between_progress_checks == 0) {
-        tick_progress(run.progress, run.rows, run.reader.bytes_read);
-    }
-    return true;
+    RowChunk& chunk = run.pipeline->fresh_chunk();
+    add_chunk_row(chunk, ++run.rows, row.cells, row.fault);
+    if (chunk.row_count >= rows_per_chunk || chunk.text_size >= chunk_text_limit) submit_chunk(run);
+    // A refused output ends the run: the rows after the last whole write are
+    // not written.
+    return !run.output_refused;
 }
 
 FileHandle open_input(const BatchOptions& options, std::string& failure) {
@@ -313,7 +320,7 @@ void finish_outputs(BatchRun& run) {
     if (run.results_handle != no_file_handle) {
         // Also after an error of the input: the rows taken before it are
         // whole, and both outputs get them.
-        write_out_outputs(run);
+        write_out_outputs(run, run.rows_in_outputs);
         if (run.results_owned) close_handle(run.results_handle);
         run.results_handle = no_file_handle;
     }
@@ -349,6 +356,11 @@ bool progress_shown(const BatchOptions& options) {
 
 }  // namespace
 
+std::size_t default_jobs() {
+    // Unknown (0) on some systems: one thread is always right.
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, max_jobs);
+}
+
 int run_batch(const BatchOptions& options) {
     // No handle of ours may land on a closed standard stream, and neither a
     // file-size limit nor a reader that leaves may end the run mid-line.
@@ -381,6 +393,7 @@ int run_batch(const BatchOptions& options) {
     if (!run.header_seen && run.failure.empty() && run.stop_signal == 0) {
         run.failure = input_label(options) + ": no header row";
     }
+    finish_chunks(run);
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);

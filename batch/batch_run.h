@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,11 @@
 #include "batch/table_reader.h"
 
 namespace tolvane {
+
+// Rows are screened on as many threads as the machine has processors, unless
+// told otherwise; more than max_jobs would only add memory.
+inline constexpr std::size_t max_jobs = 64;
+std::size_t default_jobs();
 
 struct BatchOptions {
     std::string input;          // "-" reads standard input
@@ -19,9 +25,10 @@ struct BatchOptions {
     TableFormat format;     // delimiter, encoding, title lines
     ColumnChoices columns;  // --column and --set
     DecimalMark decimal_mark = DecimalMark::point;
-    bool dialog_reading = false;  // every cell read as a dialog field, free-form and all
-    std::string summary;              // empty: no summary page; else its file (HTML)
-    std::optional<double> threshold;  // ppb; adds above_threshold to the results and the page
+    bool dialog_reading = false;        // every cell read as a dialog field, free-form and all
+    std::string summary;                // empty: no summary page; else its file (HTML)
+    std::optional<double> threshold;    // ppb; adds above_threshold to the results and the page
+    std::size_t jobs = default_jobs();  // threads screening rows
 };
 
 inline constexpr int exit_all_screened = 0;

@@ -1,0 +1,166 @@
+#include "batch/row_chunk.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/concentration_text.h"
+#include "app/press.h"
+#include "base/check.h"
+#include "batch/interim_run_block.h"
+#include "batch/results_table.h"
+#include "input/field_text.h"
+#include "platform/codepage.h"
+
+namespace tolvane {
+
+namespace {
+
+bool all_ascii(std::string_view text) {
+    return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A cell as the dialog would hold it: Windows-1252, cut to 256 characters.
+FieldText field_of_cell(std::string_view cell) {
+    return all_ascii(cell) ? field_text_from(cell) : field_text_from(utf8_to_cp1252(cell));
+}
+
+// The chemical's name as the report takes it: control characters other than
+// tab become blanks, so that no line of the report breaks or hides text.
+FieldText chemical_field(std::string_view cell) {
+    const auto is_control = [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7F';
+    };
+    if (std::ranges::none_of(cell, is_control)) return field_of_cell(cell);
+    std::string name(cell);
+    std::ranges::replace_if(name, is_control, ' ');
+    return field_of_cell(name);
+}
+
+ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string> cells) {
+    ScreenedRow screened;
+    std::array<FieldText, numeric_field_count> texts;
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        const std::string_view cell = field_cell(*how.columns, cells, numeric_columns[i]);
+        if (how.dialog_reading) {
+            texts[i] = field_of_cell(cell);
+            continue;
+        }
+        // Only a plain number reaches the reader; any other cell leaves the
+        // field blank, which the reader refuses, and says why.
+        NumberCell number = read_number_cell(cell, how.decimal_mark);
+        if (number.number) {
+            texts[i] = field_text_from(number.number->reader_text);
+        } else {
+            screened.cell_problems[i] = std::move(number.problem);
+        }
+    }
+    // Every row starts from fresh inputs: nothing carries over from another row.
+    const Press press = screen_press(texts, ScreeningInputs{});
+    screened.fields = press.fields;
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;
+    }
+    screened.accepted = press.result.has_value();
+    if (screened.accepted) screened.result = *press.result;
+    return screened;
+}
+
+SummaryEntry summary_entry(const ChunkRow& row, std::string_view chemical, const ScreenedRow& screened) {
+    if (!screened.accepted) {
+        std::string status;
+        append_status(status, screened.fields, screened.cell_problems);
+        return RejectedRow{row.number, std::string(chemical), std::move(status)};
+    }
+    return ScreenedChemical{row.number,
+                            std::string(chemical),
+                            screened.result.concentration,
+                            concentration_text(screened.result.concentration),
+                            screened.fields.inputs.koc,
+                            screened.fields.inputs.half_life,
+                            screened.result.koc_out_of_range};
+}
+
+void screen_malformed_row(const RowScreening& how, RowChunk& chunk, const ChunkRow& row,
+                          std::string_view fault) {
+    const std::span<const std::string> cells = row_cells(chunk, row);
+    append_malformed_row(chunk.results, row.number, cells, *how.columns, fault, how.threshold);
+    if (how.with_summary) {
+        const std::string_view chemical = field_cell(*how.columns, cells, Column::chemical);
+        chunk.summary.emplace_back(RejectedRow{row.number, std::string(chemical), std::string(fault)});
+    }
+    ++chunk.rejected;
+}
+
+void screen_row(const RowScreening& how, RowChunk& chunk, const ChunkRow& row) {
+    const std::span<const std::string> cells = row_cells(chunk, row);
+    const TableColumns& columns = *how.columns;
+    if (!row.fault.empty()) {
+        screen_malformed_row(how, chunk, row, row.fault);
+        return;
+    }
+    if (cells.size() > columns.count) {
+        screen_malformed_row(
+            how, chunk, row,
+            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.count));
+        return;
+    }
+    const ScreenedRow screened = screen_cells(how, cells);
+    append_results_row(chunk.results, row.number, cells, columns, screened, how.threshold);
+    const std::string_view chemical = field_cell(columns, cells, Column::chemical);
+    if (screened.accepted && how.with_report) {
+        append_run_block_text(chunk.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
+                              screened.result);
+    }
+    if (how.with_summary) chunk.summary.push_back(summary_entry(row, chemical, screened));
+    ++(screened.accepted ? chunk.screened : chunk.rejected);
+}
+
+}  // namespace
+
+void clear_chunk(RowChunk& chunk) {
+    // A cell's buffer is kept for the next chunk unless a long cell grew it:
+    // kept, such buffers would add up over the slots, chunk after chunk.
+    constexpr std::size_t kept_cell_capacity = 4096;
+    for (std::size_t i = 0; i < chunk.cell_count; ++i) {
+        if (chunk.cells[i].capacity() > kept_cell_capacity) std::string().swap(chunk.cells[i]);
+    }
+    chunk.cell_count = 0;
+    chunk.row_count = 0;
+    chunk.text_size = 0;
+    chunk.results.clear();
+    chunk.report.clear();
+    chunk.screened = 0;
+    chunk.rejected = 0;
+    chunk.summary.clear();
+}
+
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
+                   std::string_view fault) {
+    if (chunk.row_count == chunk.rows.size()) chunk.rows.emplace_back();
+    ChunkRow& row = chunk.rows[chunk.row_count++];
+    row.number = number;
+    row.first_cell = chunk.cell_count;
+    row.cell_count = cells.size();
+    row.fault.assign(fault);
+    for (const std::string& cell : cells) {
+        if (chunk.cell_count == chunk.cells.size()) chunk.cells.emplace_back();
+        chunk.cells[chunk.cell_count++].assign(cell);
+        chunk.text_size += cell.size();
+    }
+}
+
+std::span<const std::string> row_cells(const RowChunk& chunk, const ChunkRow& row) {
+    TOLVANE_CHECK(row.first_cell + row.cell_count <= chunk.cell_count);
+    return {chunk.cells.data() + row.first_cell, row.cell_count};
+}
+
+void screen_chunk(const RowScreening& how, RowChunk& chunk) {
+    for (std::size_t i = 0; i < chunk.row_count; ++i) {
+        ChunkRow& row = chunk.rows[i];
+        screen_row(how, chunk, row);
+        row.results_end = chunk.results.size();
+        row.report_end = chunk.report.size();
+    }
+}
+
+}  // namespace tolvane

@@ -1,0 +1,171 @@
+// Rows screened on several threads: the pipeline hands chunks back in the
+// order they were given, and the program's report, results and summary page
+// are the same bytes whatever the number of threads.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/chunk_pipeline.h"
+#include "tests/batch/batch_test_support.h"
+#include "tests/platform/test_files.h"
+
+namespace tolvane {
+namespace {
+
+using batch_testing::run_program;
+using test_support::file_contents;
+using test_support::TempDir;
+using test_support::write_file;
+
+// The pipeline's work for the test: takes a while that varies from chunk to
+// chunk, so that later chunks often finish first, and writes down the rows
+// it saw and the thread that screened them.
+struct TestWork {
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> on_caller_thread{0};
+    std::atomic<int> screened{0};
+};
+
+void slow_screening(const void* context, RowChunk& chunk) {
+    auto& work = *static_cast<TestWork*>(const_cast<void*>(context));
+    if (std::this_thread::get_id() == work.caller) ++work.on_caller_thread;
+    ++work.screened;
+    const std::uint64_t first = chunk.rows[0].number;
+    std::this_thread::sleep_for(std::chrono::microseconds((first * 7919) % 700));
+    chunk.results = "rows from " + std::to_string(first) + "\n";
+}
+
+TEST(ChunkPipeline, HandsChunksBackInTheOrderTheyWereGiven) {
+    for (const std::size_t jobs : {1, 2, 3, 8}) {
+        TestWork work;
+        std::vector<std::string> written;
+        {
+            ChunkPipeline pipeline(jobs, slow_screening, &work);
+            const auto write_oldest = [&] {
+                written.push_back(pipeline.oldest_screened().results);
+                pipeline.recycle_oldest();
+            };
+            for (std::uint64_t chunk = 0; chunk < 200; ++chunk) {
+                const std::string cell = "x";
+                add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
+                pipeline.submit();
+                while (pipeline.in_flight() >= pipeline.chunks_in_flight()) write_oldest();
+            }
+            while (pipeline.in_flight() > 0) write_oldest();
+        }
+        ASSERT_EQ(written.size(), 200u) << jobs;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            EXPECT_EQ(written[i], "rows from " + std::to_string(i) + "\n") << jobs;
+        }
+        EXPECT_EQ(work.screened, 200) << jobs;
+        if (jobs == 1) {
+            EXPECT_EQ(work.on_caller_thread, 200);
+        }
+    }
+}
+
+// A pipeline given up with chunks still queued and being screened waits for
+// those being screened and stops its threads.
+TEST(ChunkPipeline, GivenUpWithChunksInFlight) {
+    TestWork work;
+    {
+        ChunkPipeline pipeline(4, slow_screening, &work);
+        for (std::uint64_t chunk = 0; chunk < 6; ++chunk) {
+            const std::string cell = "x";
+            add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
+            pipeline.submit();
+        }
+    }
+    EXPECT_LE(work.screened, 6);
+}
+
+// Every kind of row, many chunks of them: accepted, refused cells, Koc
+// beyond the regression, too many cells, blank rows, quoted names with
+// commas and line ends, names longer than a report line, non-ASCII names,
+// and rows long enough to end a chunk by their size.
+std::string mixed_table(int rows) {
+    std::mt19937 random(20261217);
+    std::string csv = "chemical,rate,applications,koc,half_life,note\n";
+    for (int i = 1; i <= rows; ++i) {
+        std::string name = "compound " + std::to_string(i);
+        switch (random() % 12) {
+            case 0: name = "\"with, comma\r\nand \"\"quotes\"\" " + std::to_string(i) + "\""; break;
+            case 1: name = std::string(90 + random() % 200, 'n') + std::to_string(i); break;
+            case 2: name = "Métolachlore-ß " + std::to_string(i); break;
+            default: break;
+        }
+        const char* koc = i % 13 == 0 ? "x" : i % 5 == 0 ? "12000" : "250";
+        std::string note = i % 97 == 0 ? std::string(40000, 'w') : "n" + std::to_string(i % 3);
+        csv += name + "," + std::to_string(0.25 * (1 + i % 9)) + "," + std::to_string(1 + i % 4) + "," + koc +
+               "," + std::to_string(1 + i % 400) + "," + note + "\n";
+        if (i % 101 == 0) csv += " , ,,\n";
+        if (i % 211 == 0) csv += "too,many,cells,in,this,row,here\n";
+    }
+    return csv;
+}
+
+// The report without its time lines, which tell when each block was made.
+std::string without_time_lines(const std::string& report) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < report.size()) {
+        std::size_t end = report.find('\n', at);
+        end = end == std::string::npos ? report.size() : end + 1;
+        const std::string_view line(report.data() + at, end - at);
+        if (!line.starts_with(" time is ")) kept += line;
+        at = end;
+    }
+    return kept;
+}
+
+// The page without the minute it was made.
+std::string without_date(const std::string& page) {
+    static const std::regex made_at("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}");
+    return std::regex_replace(page, made_at, "DATE");
+}
+
+TEST(BatchJobs, SameOutputsWhateverTheNumberOfThreads) {
+    TempDir dir;
+    const std::string table = dir / "table.csv";
+    write_file(table, mixed_table(6000));
+    std::string first_report, first_results, first_page;
+    for (const std::string jobs : {"1", "2", "3", "7"}) {
+        const std::string report = dir / ("report" + jobs + ".txt");
+        const std::string results = dir / ("results" + jobs + ".csv");
+        const std::string page = dir / ("summary" + jobs + ".html");
+        const auto run = run_program({"--jobs", jobs, "-q", "--report", report, "--results", results,
+                                      "--summary", page, "--threshold", "0.5", table});
+        EXPECT_EQ(run.exit_status, 1) << jobs << run.err;
+        EXPECT_EQ(run.err, "") << jobs;
+        const std::string report_text = without_time_lines(file_contents(report));
+        if (first_report.empty()) {
+            first_report = report_text;
+            first_results = file_contents(results);
+            first_page = without_date(file_contents(page));
+            EXPECT_GT(first_results.size(), 6000u * 40);
+            continue;
+        }
+        EXPECT_TRUE(report_text == first_report) << "report differs with --jobs " << jobs;
+        EXPECT_TRUE(file_contents(results) == first_results) << "results differ with --jobs " << jobs;
+        EXPECT_TRUE(without_date(file_contents(page)) == first_page) << "page differs with --jobs " << jobs;
+    }
+}
+
+TEST(BatchJobs, JobsMustBeAPositiveCount) {
+    for (const std::string jobs : {"0", "-1", "two", "65"}) {
+        const auto run = run_program({"--jobs", jobs, "-"}, "chemical,rate,applications,koc,half_life\n");
+        EXPECT_EQ(run.exit_status, 2) << jobs;
+        EXPECT_TRUE(run.err.starts_with("tolvane3-batch: --jobs")) << jobs << ": " << run.err;
+        EXPECT_TRUE(run.err.ends_with("(try --help)\n")) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tolvane
