@@ -1,6 +1,7 @@
 #include "batch/chunk_pipeline.h"
 
 #include "base/check.h"
+#include "platform/stop_signals.h"
 
 namespace tolvane {
 
@@ -90,6 +91,7 @@ void ChunkPipeline::recycle_oldest() {
 }
 
 void ChunkPipeline::background_screening() {
+    leave_stop_signals_to_other_threads();
     std::unique_lock lock(mutex_);
     for (;;) {
         queued_.wait(lock, [this] { return stopping_ || next_queued() != nullptr; });

@@ -12,6 +12,11 @@ namespace tolvane {
 // is cut short by it (it ends like the end of the input).
 void catch_stop_signals();
 
+// Keeps the stop requests off the calling thread, a helper thread of a run:
+// they reach the thread that reads and writes, whose waiting read they cut
+// short and which looks for them between rows.
+void leave_stop_signals_to_other_threads();
+
 // The number of the first stop signal received since catch_stop_signals,
 // 0 when none.
 int stop_signal_received();

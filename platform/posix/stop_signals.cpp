@@ -1,5 +1,7 @@
 #include "platform/stop_signals.h"
 
+#include <pthread.h>
+
 #include <csignal>
 
 namespace tolvane {
@@ -22,6 +24,13 @@ void catch_stop_signals() {
     // the request is seen without more input.
     action.sa_flags = 0;
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal_number, &action, nullptr);
+}
+
+void leave_stop_signals_to_other_threads() {
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stop_signals, signal_number);
+    ::pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 }
 
 int stop_signal_received() { return received; }

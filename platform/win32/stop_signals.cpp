@@ -21,6 +21,9 @@ BOOL WINAPI note_stop(DWORD event) {
 
 void catch_stop_signals() { ::SetConsoleCtrlHandler(note_stop, TRUE); }
 
+// Windows calls the handler on a thread of its own: no thread of ours gets them.
+void leave_stop_signals_to_other_threads() {}
+
 int stop_signal_received() { return static_cast<int>(received); }
 
 std::string stop_signal_name(int signal_number) {
