@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/check.h"
 #include "format/format_record.h"
 #include "format/render.h"
 #include "platform/environment.h"
@@ -208,6 +209,28 @@ FileOutcome TextRecordFile::write_formatted(RecordFormat format, std::span<const
     FileOutcome outcome = write_record(record_);
     record_.clear();
     return outcome;
+}
+
+FileOutcome TextRecordFile::write_records(std::string_view records) {
+    TOLVANE_CHECK(records.empty() || records.ends_with(line_end), "whole records only");
+    if (!is_open()) {
+        if (FileOutcome refused = connect_default()) return refused;
+    }
+    if (block_size_ != 0) {
+        if (held_.empty() && records.size() >= block_size_ && !in_group_) {
+            if (read_only_) return failure({error_write_to_read_only, 0});
+            if (const FileError error = write_all(handle_, records)) return failure(error);
+            return std::nullopt;
+        }
+        held_.append(records);
+        return held_.size() >= block_size_ && !in_group_ ? write_held() : std::nullopt;
+    }
+    while (!records.empty()) {
+        const std::size_t record_size = records.find(line_end) + line_end.size();
+        if (FileOutcome refused = write_record(records.substr(0, record_size))) return refused;
+        records.remove_prefix(record_size);
+    }
+    return std::nullopt;
 }
 
 FileOutcome TextRecordFile::write_text_record(std::span<const TextItem> items) {
