@@ -29,17 +29,14 @@ constexpr std::string_view view_of(const std::array<char, Size>& text) {
     return {text.data(), text.size()};
 }
 
-// A free-form record begins with one blank, in front of its text.
-constexpr auto hyphen_chars = [] {
-    auto record = filled_record<73>('-');
+// A rule of 72 copies of `c`, as a free-form record: one blank in front.
+constexpr std::array<char, 75> rule_record(char c) {
+    auto record = filled_record<73>(c);
     record[0] = ' ';
     return record;
-}();
-constexpr auto asterisk_chars = [] {
-    auto record = filled_record<73>('*');
-    record[0] = ' ';
-    return record;
-}();
+}
+constexpr auto hyphen_chars = rule_record('-');
+constexpr auto asterisk_chars = rule_record('*');
 constexpr std::string_view hyphen_record = view_of(hyphen_chars);
 
 constexpr std::string_view banner =
@@ -214,8 +211,8 @@ void append_run_block(std::string& blocks, const LocalTime& now, const FieldText
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
     const std::size_t start = blocks.size();
     const std::size_t size = run_block_size(chemical, result.koc_out_of_range);
-    // Resizing writes the block's bytes once more; rendering into a stack
-    // buffer and appending would copy them once more instead.
+    // The block is rendered where it ends up: the resize's fill costs less
+    // than rendering elsewhere and copying.
     blocks.resize(start + size);
     char* const end = render_run_block(blocks.data() + start, now, chemical, inputs, result);
     TOLVANE_CHECK(end == blocks.data() + blocks.size());

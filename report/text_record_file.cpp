@@ -114,18 +114,25 @@ FileOutcome TextRecordFile::connect_default() {
     return std::nullopt;
 }
 
-// Writes out the held records in one write; refused, they are forgotten (the
-// file has already been cut back to where the block began).
-FileOutcome TextRecordFile::write_held() {
-    if (held_.empty()) return std::nullopt;
-    FileError error = read_only_ ? FileError{error_write_to_read_only, 0} : write_all(handle_, held_);
-    held_.clear();
+// Writes a block of whole records in one write; refused, the file has
+// already been cut back to where the block began.
+FileOutcome TextRecordFile::write_block(std::string_view block) {
+    const FileError error = read_only_ ? FileError{error_write_to_read_only, 0} : write_all(handle_, block);
     if (error) return failure(error);
     return std::nullopt;
 }
 
+// Writes out the held records; refused, they are forgotten.
+FileOutcome TextRecordFile::write_held() {
+    if (held_.empty()) return std::nullopt;
+    FileOutcome outcome = write_block(held_);
+    held_.clear();
+    return outcome;
+}
+
 // Hands one complete record, with its line end already appended, to the
-// system in one write, or holds it when the file is written in blocks.
+// system in one write, or holds it (or several) when the file is written in
+// blocks.
 FileOutcome TextRecordFile::write_record(std::string_view bytes) {
     if (block_size_ != 0) {
         held_.append(bytes);
@@ -217,13 +224,8 @@ FileOutcome TextRecordFile::write_records(std::string_view records) {
         if (FileOutcome refused = connect_default()) return refused;
     }
     if (block_size_ != 0) {
-        if (held_.empty() && records.size() >= block_size_ && !in_group_) {
-            if (read_only_) return failure({error_write_to_read_only, 0});
-            if (const FileError error = write_all(handle_, records)) return failure(error);
-            return std::nullopt;
-        }
-        held_.append(records);
-        return held_.size() >= block_size_ && !in_group_ ? write_held() : std::nullopt;
+        const bool fill_a_block_alone = held_.empty() && records.size() >= block_size_ && !in_group_;
+        return fill_a_block_alone ? write_block(records) : write_record(records);
     }
     while (!records.empty()) {
         const std::size_t record_size = records.find(line_end) + line_end.size();

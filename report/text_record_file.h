@@ -140,6 +140,7 @@ private:
     FileOutcome connect(int unit, const std::string& os_name);
     FileOutcome connect_default();
     FileOutcome write_record(std::string_view bytes);
+    FileOutcome write_block(std::string_view block);
     FileOutcome write_held();
     FileOutcome end_text_record();
     FileOutcome place_text(std::string_view text);
