@@ -1,6 +1,7 @@
 #include "app/press.h"
 
 #include "report/report_writer.h"
+#include "report/run_block.h"
 
 namespace tolvane {
 
@@ -20,6 +21,23 @@ FileOutcome append_press(TextRecordFile& report, bool with_banner, const LocalTi
     const GroupStart start = report.start_group();
     FileOutcome refused = with_banner ? write_banner(report) : std::nullopt;
     if (!refused) refused = write_run_block(report, now, chemical, inputs, result);
+    if (refused) {
+        report.cut_back_to(start);
+    } else {
+        report.end_group();
+    }
+    return refused;
+}
+
+void render_press(std::string& presses, bool with_banner, const LocalTime& now, const FieldText& chemical,
+                  const ScreeningInputs& inputs, const ScreeningResult& result) {
+    if (with_banner) presses.append(banner_records());
+    append_run_block(presses, now, chemical, inputs, result);
+}
+
+FileOutcome append_rendered_presses(TextRecordFile& report, std::string_view presses) {
+    const GroupStart start = report.start_group();
+    const FileOutcome refused = report.write_records(presses);
     if (refused) {
         report.cut_back_to(start);
     } else {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/screen_fields.h"
 #include "input/field_text.h"
@@ -31,5 +33,17 @@ Press screen_press(const std::array<FieldText, numeric_field_count>& numbers, co
 [[nodiscard]] FileOutcome append_press(TextRecordFile& report, bool with_banner, const LocalTime& now,
                                        const FieldText& chemical, const ScreeningInputs& inputs,
                                        const ScreeningResult& result);
+
+// The same in two steps, for a caller that gathers many presses (a batch):
+// render_press appends an accepted press's bytes (the banner first when
+// asked, then the run block stamped `now`) to a string the caller owns and
+// reuses, so that rendering allocates nothing once the string has grown;
+// append_rendered_presses then hands any number of them to the report as one
+// group, with append_press's rule: held until the file's next write_out (in
+// a file that holds its records in blocks), and a refusal takes back
+// everything written of them. The bytes are those append_press writes.
+void render_press(std::string& presses, bool with_banner, const LocalTime& now, const FieldText& chemical,
+                  const ScreeningInputs& inputs, const ScreeningResult& result);
+[[nodiscard]] FileOutcome append_rendered_presses(TextRecordFile& report, std::string_view presses);
 
 }  // namespace tolvane

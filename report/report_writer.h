@@ -8,7 +8,8 @@
 
 namespace tolvane {
 
-// Both append their records until the first refusal, which they return.
+// Both append their records (report/run_block.h renders them) until the
+// first refusal, which they return.
 
 // Appends the eight banner records.
 [[nodiscard]] FileOutcome write_banner(TextRecordFile& report);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/check.h"
 #include "format/format_record.h"
 #include "format/render.h"
 #include "platform/environment.h"
@@ -113,18 +114,25 @@ FileOutcome TextRecordFile::connect_default() {
     return std::nullopt;
 }
 
-// Writes out the held records in one write; refused, they are forgotten (the
-// file has already been cut back to where the block began).
-FileOutcome TextRecordFile::write_held() {
-    if (held_.empty()) return std::nullopt;
-    FileError error = read_only_ ? FileError{error_write_to_read_only, 0} : write_all(handle_, held_);
-    held_.clear();
+// Writes a block of whole records in one write; refused, the file has
+// already been cut back to where the block began.
+FileOutcome TextRecordFile::write_block(std::string_view block) {
+    const FileError error = read_only_ ? FileError{error_write_to_read_only, 0} : write_all(handle_, block);
     if (error) return failure(error);
     return std::nullopt;
 }
 
+// Writes out the held records; refused, they are forgotten.
+FileOutcome TextRecordFile::write_held() {
+    if (held_.empty()) return std::nullopt;
+    FileOutcome outcome = write_block(held_);
+    held_.clear();
+    return outcome;
+}
+
 // Hands one complete record, with its line end already appended, to the
-// system in one write, or holds it when the file is written in blocks.
+// system in one write, or holds it (or several) when the file is written in
+// blocks.
 FileOutcome TextRecordFile::write_record(std::string_view bytes) {
     if (block_size_ != 0) {
         held_.append(bytes);
@@ -208,6 +216,23 @@ FileOutcome TextRecordFile::write_formatted(RecordFormat format, std::span<const
     FileOutcome outcome = write_record(record_);
     record_.clear();
     return outcome;
+}
+
+FileOutcome TextRecordFile::write_records(std::string_view records) {
+    TOLVANE_CHECK(records.empty() || records.ends_with(line_end), "whole records only");
+    if (!is_open()) {
+        if (FileOutcome refused = connect_default()) return refused;
+    }
+    if (block_size_ != 0) {
+        const bool fill_a_block_alone = held_.empty() && records.size() >= block_size_ && !in_group_;
+        return fill_a_block_alone ? write_block(records) : write_record(records);
+    }
+    while (!records.empty()) {
+        const std::size_t record_size = records.find(line_end) + line_end.size();
+        if (FileOutcome refused = write_record(records.substr(0, record_size))) return refused;
+        records.remove_prefix(record_size);
+    }
+    return std::nullopt;
 }
 
 FileOutcome TextRecordFile::write_text_record(std::span<const TextItem> items) {

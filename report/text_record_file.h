@@ -108,6 +108,20 @@ public:
     // connecting an unconnected file first.
     [[nodiscard]] FileOutcome write_formatted(RecordFormat format, std::span<const FieldValue> values);
 
+    // Writes whole records that the caller laid out, each ended by CR LF
+    // (report/run_block.h renders them), exactly as writing them one after
+    // another would, connecting an unconnected file first:
+    // - written at once, each record in a write of its own, so that a refusal
+    //   leaves the records before the refused one, whole;
+    // - held in blocks, appended to what is held and written out with it when
+    //   the block is full and no group is open. When nothing is held and the
+    //   records fill a block by themselves they go out from `records`
+    //   directly, in one write that a refusal takes back whole (a batch hands
+    //   over hundreds of run blocks at once without copying them again);
+    // - inside a group, held like any record, taken back by cut_back_to.
+    // A refused block is forgotten as with single records.
+    [[nodiscard]] FileOutcome write_records(std::string_view records);
+
     // Writes one free-form text record, or several when the items do not fit
     // in 80 columns, connecting an unconnected file first.
     [[nodiscard]] FileOutcome write_text_record(std::span<const TextItem> items);
@@ -126,6 +140,7 @@ private:
     FileOutcome connect(int unit, const std::string& os_name);
     FileOutcome connect_default();
     FileOutcome write_record(std::string_view bytes);
+    FileOutcome write_block(std::string_view block);
     FileOutcome write_held();
     FileOutcome end_text_record();
     FileOutcome place_text(std::string_view text);
