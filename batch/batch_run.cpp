@@ -10,7 +10,6 @@
 
 #include "batch/block_output.h"
 #include "batch/chunk_pipeline.h"
-#include "batch/interim_run_block.h"
 #include "batch/output_files.h"
 #include "batch/progress.h"
 #include "batch/results_table.h"
@@ -25,6 +24,7 @@
 #include "platform/streams.h"
 #include "platform/write_signals.h"
 #include "report/file_failure.h"
+#include "report/run_block.h"
 #include "report/text_record_file.h"
 
 namespace tolvane {
@@ -128,13 +128,13 @@ void note_results_failure(BatchRun& run, const FileError& error) {
 // Writes out both outputs at a row boundary, the report first: every row
 // whose results line is written has its run block written too. A refused
 // report drops the results held with it; refused results take back the
-// report's blocks of this write. Either way both end where they ended
-// before, on the same row. `last_row` is the row the outputs then end on.
-bool write_out_outputs(BatchRun& run, std::uint64_t last_row) {
+// report's blocks since `report_before`. Either way both end where they
+// ended before, on the same row. `last_row` is the row the outputs then end on.
+bool write_out_outputs(BatchRun& run, std::uint64_t last_row, const GroupStart& report_before) {
     if (run.output_refused) return false;
-    const GroupStart report_before = run.report.mark();
     if (run.has_report) {
         if (const FileOutcome refused = run.report.write_out()) {
+            run.report.cut_back_to(report_before);
             run.results.buffer.clear();
             note_report_failure(run, *refused);
             return false;
@@ -147,6 +147,10 @@ bool write_out_outputs(BatchRun& run, std::uint64_t last_row) {
     }
     run.rows_in_outputs = last_row;
     return true;
+}
+
+bool write_out_outputs(BatchRun& run, std::uint64_t last_row) {
+    return write_out_outputs(run, last_row, run.report.mark());
 }
 
 bool open_outputs(BatchRun& run) {
@@ -214,29 +218,26 @@ void add_to_summary(SummaryRows& summary, std::vector<SummaryEntry>& entries) {
 }
 
 // Writes out a piece of a screened chunk, whole rows: their run blocks
-// (after the banner, before the first of the run) as one group of the
-// report, their results lines behind them.
+// (after the banner, before the first of the run), straight from the chunk
+// when they fill a block, then their results lines.
 bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view results_lines,
                  std::uint64_t last_row) {
+    if (run.output_refused) return false;
+    const GroupStart report_before = run.report.mark();
     if (run.has_report && !report_blocks.empty()) {
-        const GroupStart start = run.report.start_group();
         FileOutcome refused;
-        if (!run.banner_written) {
-            std::string banner;
-            append_banner_text(banner);
-            refused = write_records_interim(run.report, banner);
-        }
-        if (!refused) refused = write_records_interim(run.report, report_blocks);
+        if (!run.banner_written) refused = run.report.write_records(banner_records());
+        if (!refused) refused = run.report.write_records(report_blocks);
         if (refused) {
-            run.report.cut_back_to(start);
+            run.report.cut_back_to(report_before);
+            run.results.buffer.clear();
             note_report_failure(run, *refused);
             return false;
         }
-        run.report.end_group();
         run.banner_written = true;
     }
     run.results.buffer += results_lines;
-    return write_out_outputs(run, last_row);
+    return write_out_outputs(run, last_row, report_before);
 }
 
 // Hands a screened chunk to the outputs in pieces of about a block each, so

@@ -6,10 +6,10 @@
 #include "app/concentration_text.h"
 #include "app/press.h"
 #include "base/check.h"
-#include "batch/interim_run_block.h"
 #include "batch/results_table.h"
 #include "input/field_text.h"
 #include "platform/codepage.h"
+#include "report/run_block.h"
 
 namespace tolvane {
 
@@ -108,8 +108,8 @@ void screen_row(const RowScreening& how, RowChunk& chunk, const ChunkRow& row) {
     append_results_row(chunk.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {
-        append_run_block_text(chunk.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
-                              screened.result);
+        append_run_block(chunk.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
+                         screened.result);
     }
     if (how.with_summary) chunk.summary.push_back(summary_entry(row, chemical, screened));
     ++(screened.accepted ? chunk.screened : chunk.rejected);
