@@ -8,7 +8,9 @@
 // time (user + system of the children, the steadier of the two on a shared
 // machine). Rows per second are of our median wall-clock time; peak memory is
 // the largest resident size of our runs (from the child's rusage), to be the
-// same for ten thousand rows as for a million.
+// same for ten thousand rows as for a million. The program runs with its
+// default threads (one per processor), and for a million rows also with one
+// (--jobs 1), to show what the other processors add.
 //
 // Every run writes new files: the outputs of the run before are removed
 // outside the timing, so neither side pays for dropping the last run's pages
@@ -103,11 +105,14 @@ struct Files {
     std::string table, report, results, report_copy, results_copy;
 };
 
-Spent run_ours(const Files& files) {
+// `jobs` 0: the program's default, a thread per processor.
+Spent run_ours(const Files& files, long jobs) {
     fs::remove(files.report);
     fs::remove(files.results);
-    return run_children({{TOLVANE_BATCH_PROGRAM, "--quiet", "--report", files.report, "--results",
-                          files.results, files.table}});
+    std::vector<std::string> command{TOLVANE_BATCH_PROGRAM, "--quiet", "--report", files.report, "--results",
+                                     files.results, files.table};
+    if (jobs > 0) command.insert(command.begin() + 1, {"--jobs", std::to_string(jobs)});
+    return run_children({command});
 }
 
 // The program's own output files, copied in 64 KiB blocks from the page cache.
@@ -120,6 +125,7 @@ Spent run_dd(const Files& files) {
 
 void BM_BatchEndToEndAgainstDd(benchmark::State& bench) {
     const long rows = bench.range(0);
+    const long jobs = bench.range(1);
     const int pairs = rows >= 1000000 ? 5 : rows >= 100000 ? 9 : 21;
     BenchDir dir;
     const Files files{dir / "table.csv", dir / "report.txt", dir / "results.csv", dir / "dd_report.txt",
@@ -127,7 +133,7 @@ void BM_BatchEndToEndAgainstDd(benchmark::State& bench) {
     generate_table(files.table, rows);
     // Warm-up: the table and dd in the page cache, and the bytes dd copies.
     // Every run of ours writes the same bytes apart from the time lines.
-    run_ours(files);
+    run_ours(files, jobs);
     run_dd(files);
     std::vector<double> wall_ratios, cpu_ratios, ours_wall, dd_wall;
     long peak_kib = 0;
@@ -136,11 +142,11 @@ void BM_BatchEndToEndAgainstDd(benchmark::State& bench) {
         for (int pair = 0; pair < pairs; ++pair, ours_first = !ours_first) {
             Spent ours, dd;
             if (ours_first) {
-                ours = run_ours(files);
+                ours = run_ours(files, jobs);
                 dd = run_dd(files);
             } else {
                 dd = run_dd(files);
-                ours = run_ours(files);
+                ours = run_ours(files, jobs);
             }
             wall_ratios.push_back(ours.wall / dd.wall);
             cpu_ratios.push_back(ours.cpu / std::max(dd.cpu, 1e-6));
@@ -159,10 +165,13 @@ void BM_BatchEndToEndAgainstDd(benchmark::State& bench) {
         static_cast<double>(fs::file_size(files.report) + fs::file_size(files.results)) / 1e6;
 }
 
+// Second argument: --jobs, 0 for the default (every processor).
 BENCHMARK(BM_BatchEndToEndAgainstDd)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"rows", "jobs"})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
