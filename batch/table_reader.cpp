@@ -25,19 +25,6 @@ bool is_separator(const TableReader& r, char c) { return c == r.separator || (r.
 
 std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
 
-void begin_cell(TableReader& r) {
-    if (r.passing_over) return;
-    if (r.cell_count == r.cells.size()) r.cells.emplace_back();
-    ++r.cell_count;
-    current_cell(r).clear();
-}
-
-void add_to_cell(TableReader& r, std::string_view text) {
-    if (r.passing_over) return;
-    current_cell(r).append(text);
-    r.record_text += text.size();
-}
-
 void start_record(TableReader& r) {
     r.cell_count = 0;
     r.record_text = 0;
@@ -74,9 +61,6 @@ bool end_record(TableReader& r, TableRowHandler handler, void* context) {
 // A record past the limits is refused at once, without its cells (the
 // memory they took is given back); the rest of it is read but not kept.
 bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* context) {
-    if (r.passing_over || (r.record_text <= row_text_limit && r.cell_count <= row_cell_limit)) [[likely]] {
-        return true;
-    }
     const std::string_view fault = r.record_text > row_text_limit ? row_too_long : too_many_cells;
     r.cells.clear();
     r.cells.shrink_to_fit();
@@ -87,14 +71,25 @@ bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* cont
 
 // A new cell, or text added to the current one; a record that passes the
 // limits with it is refused there and then, wherever the blocks were cut.
+// False when the handler asked to stop.
 bool open_cell(TableReader& r, TableRowHandler handler, void* context) {
-    begin_cell(r);
-    return refuse_oversized_record(r, handler, context);
+    if (r.passing_over) return true;
+    if (r.cell_count == r.cells.size()) r.cells.emplace_back();
+    r.cells[r.cell_count++].clear();
+    if (r.cell_count > row_cell_limit) [[unlikely]] {
+        return refuse_oversized_record(r, handler, context);
+    }
+    return true;
 }
 
 bool grow_cell(TableReader& r, std::string_view text, TableRowHandler handler, void* context) {
-    add_to_cell(r, text);
-    return refuse_oversized_record(r, handler, context);
+    if (r.passing_over) return true;
+    current_cell(r).append(text);
+    r.record_text += text.size();
+    if (r.record_text > row_text_limit) [[unlikely]] {
+        return refuse_oversized_record(r, handler, context);
+    }
+    return true;
 }
 
 bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context);
@@ -210,10 +205,18 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 r.state = cell_start;
                 continue;
             case in_plain: {
-                // Copy the run of ordinary bytes in one go.
-                const std::size_t end = find_stop_byte(text, i, r.plain_cell_stops);
-                if (!grow_cell(r, text.substr(i, end - i), handler, context)) return false;
-                i = end;
+                // Each run of ordinary bytes copied in one go, and plain cell
+                // after plain cell taken here, the common case.
+                for (;;) {
+                    const std::size_t end = find_stop_byte(text, i, r.plain_cell_stops);
+                    if (!grow_cell(r, text.substr(i, end - i), handler, context)) return false;
+                    i = end;
+                    const bool next_cell_is_plain =
+                        !r.whitespace && i + 1 < text.size() && text[i] == r.separator && text[i + 1] != '"';
+                    if (!next_cell_is_plain) break;
+                    ++i;
+                    if (!open_cell(r, handler, context)) return false;
+                }
                 if (i == text.size()) continue;
                 break;  // a separator or a line end: handled below
             }
