@@ -150,13 +150,14 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 const std::size_t found = text.find_first_of("\r\n", i);
                 const std::size_t end = found == std::string_view::npos ? text.size() : found;
                 if (r.line_before_header.size() + (end - i) > row_text_limit) {
-                    // Far too long for a title: taken as the header (with its
-                    // line end, if here), which the limits refuse.
-                    const std::size_t taken = found == std::string_view::npos ? end : end + 1;
+                    // Far too long for a title: taken as the header, its
+                    // delimiter found on its first bytes past the limit,
+                    // wherever the blocks were cut; the rest follows as its text.
+                    const std::size_t taken = row_text_limit + 1 - r.line_before_header.size();
                     std::string line = std::move(r.line_before_header);
                     r.line_before_header.clear();
-                    line.append(text.substr(i, taken - i));
-                    i = taken;
+                    line.append(text.substr(i, taken));
+                    i += taken;
                     if (!begin_records(r, line, handler, context)) return false;
                     continue;
                 }
