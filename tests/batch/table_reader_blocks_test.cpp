@@ -54,17 +54,23 @@ TableReading expect_same_readings(std::string_view input, const TableFormat& for
     const TableReading reference = ByteByByteTableReader(format, stop_after).read(input);
     std::uniform_int_distribution<std::size_t> small(1, 17);
     std::uniform_int_distribution<std::size_t> large(1, 5000);
-    const std::array<std::pair<const char*, std::function<std::size_t()>>, 5> cuttings{{
+    struct Cutting {
+        const char* what;
+        std::function<std::size_t()> next_size;
+        bool fine = false;  // many calls a megabyte, skipped for long tables
+    };
+    const Cutting cuttings[] = {
         {"whole", [&] { return input.size(); }},
-        {"byte by byte", [] { return std::size_t{1}; }},
+        {"byte by byte", [] { return std::size_t{1}; }, true},
         {"64 KiB blocks", [] { return std::size_t{64 * 1024}; }},
-        {"small random blocks", [&] { return small(random); }},
+        {"small random blocks", [&] { return small(random); }, true},
         {"large random blocks", [&] { return large(random); }},
-    }};
-    for (const auto& [cutting, next_size] : cuttings) {
-        if (input.size() > 100000 && next_size() < 16) continue;  // long enough as it is
-        const TableReading ours = read_in_blocks(input, format, stop_after, next_size);
-        EXPECT_EQ(comparable(ours), comparable(reference)) << what << ", " << cutting << ": " << shown(input);
+    };
+    for (const Cutting& cutting : cuttings) {
+        if (cutting.fine && input.size() > 100000) continue;
+        const TableReading ours = read_in_blocks(input, format, stop_after, cutting.next_size);
+        EXPECT_EQ(comparable(ours), comparable(reference))
+            << what << ", " << cutting.what << ": " << shown(input);
     }
     return reference;
 }
