@@ -23,6 +23,7 @@ using batch_testing::ByteByByteTableReader;
 using batch_testing::never_stop;
 using batch_testing::read_in_blocks;
 using batch_testing::TableReading;
+using namespace std::string_literals;
 
 std::string shown(std::string_view bytes) {
     std::string text;
@@ -130,16 +131,16 @@ TEST(TableReaderBlocks, TrickyTablesReadAsByteByByte) {
         {"whitespace found on the header", "name value\na  b\n"},
         {"tabs, bars and semicolons given", "a\tb|c;d\n1\t2|3;4\n", with_delimiter(Delimiter::tab)},
         {"bars", "a|b|c\n\"|\"|x|\n", with_delimiter(Delimiter::bar)},
-        {"UTF-16LE with its mark", std::string("\xFF\xFE"
-                                               "a\0,\0b\0\n\0\x3D\xD8\x00\xDE,\0\x00\xD8\n\0",
-                                               22)},
-        {"UTF-16BE with its mark and an odd last byte", std::string("\xFE\xFF\0a\0,\0b\0\n\0c\0", 13)},
-        {"UTF-16LE asked, no mark", std::string("a\0,\0b\0\r\0\n\0", 10), in_encoding(TextEncoding::utf16le)},
+        {"UTF-16LE with its mark",
+         "\xFF\xFE"
+         "a\0,\0b\0\n\0\x3D\xD8\x00\xDE,\0\x00\xD8\n\0"s},
+        {"UTF-16BE with its mark and an odd last byte", "\xFE\xFF\0a\0,\0b\0\n\0c\0"s},
+        {"UTF-16LE asked, no mark", "a\0,\0b\0\r\0\n\0"s, in_encoding(TextEncoding::utf16le)},
         {"Windows-1252 with undefined bytes and long ASCII runs",
          "h,i\n" + long_ascii + "\x80\xE9" + long_ascii + ",\x81\x8D\x8F\x90\x9D" + long_ascii + "\n",
          in_encoding(TextEncoding::windows1252)},
         {"a byte-order mark cut short", "\xEF\xBB"},
-        {"NUL bytes", std::string("h,i\n\0,\0\0\n", 9)},
+        {"NUL bytes", "h,i\n\0,\0\0\n"s},
     };
     std::mt19937 random(1);
     for (const TrickyTable& table : tables) {
