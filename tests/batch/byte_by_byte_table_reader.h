@@ -9,9 +9,11 @@
 // byte at a time.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,14 @@
 #include "batch/text_encoding.h"
 
 namespace tolvane::batch_testing {
+
+// Every choice of the reading options, for tests that try them all.
+inline constexpr std::array<std::optional<Delimiter>, 6> delimiter_choices{
+    std::nullopt,   Delimiter::comma, Delimiter::semicolon,
+    Delimiter::tab, Delimiter::bar,   Delimiter::whitespace};
+inline constexpr std::array<std::optional<TextEncoding>, 5> encoding_choices{
+    std::nullopt, TextEncoding::utf8, TextEncoding::utf16le, TextEncoding::utf16be,
+    TextEncoding::windows1252};
 
 // One record as the handler saw it.
 struct ReadRecord {

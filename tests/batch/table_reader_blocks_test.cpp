@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -267,12 +265,8 @@ std::string random_table(std::mt19937& random) {
 }
 
 TableFormat random_format(std::mt19937& random) {
-    constexpr std::array<std::optional<Delimiter>, 6> delimiters{std::nullopt,         Delimiter::comma,
-                                                                 Delimiter::semicolon, Delimiter::tab,
-                                                                 Delimiter::bar,       Delimiter::whitespace};
-    constexpr std::array<std::optional<TextEncoding>, 5> encodings{
-        std::nullopt, TextEncoding::utf8, TextEncoding::utf16le, TextEncoding::utf16be,
-        TextEncoding::windows1252};
+    const auto& delimiters = batch_testing::delimiter_choices;
+    const auto& encodings = batch_testing::encoding_choices;
     TableFormat format;
     format.delimiter =
         delimiters[std::uniform_int_distribution<std::size_t>(0, delimiters.size() - 1)(random)];

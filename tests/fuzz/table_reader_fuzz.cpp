@@ -6,7 +6,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,12 +45,8 @@ bool check_row(void* records, const TableRow& row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    constexpr std::array<std::optional<Delimiter>, 6> delimiters{std::nullopt,         Delimiter::comma,
-                                                                 Delimiter::semicolon, Delimiter::tab,
-                                                                 Delimiter::bar,       Delimiter::whitespace};
-    constexpr std::array<std::optional<TextEncoding>, 5> encodings{
-        std::nullopt, TextEncoding::utf8, TextEncoding::utf16le, TextEncoding::utf16be,
-        TextEncoding::windows1252};
+    const auto& delimiters = batch_testing::delimiter_choices;
+    const auto& encodings = batch_testing::encoding_choices;
     TableFormat format;
     format.delimiter = delimiters[data[0] % delimiters.size()];
     format.encoding = encodings[(data[0] / delimiters.size()) % encodings.size()];
