@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "base/check.h"
 #include "base/utf8.h"
 #include "platform/streams.h"
 
@@ -153,6 +154,8 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                     // Far too long for a title: taken as the header, its
                     // delimiter found on its first bytes past the limit,
                     // wherever the blocks were cut; the rest follows as its text.
+                    TOLVANE_CHECK(r.line_before_header.size() <= row_text_limit,
+                                  "a line before the header is taken as the header once past the limit");
                     const std::size_t taken = row_text_limit + 1 - r.line_before_header.size();
                     std::string line = std::move(r.line_before_header);
                     r.line_before_header.clear();
