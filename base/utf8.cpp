@@ -1,8 +1,28 @@
 #include "base/utf8.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace tolvane {
+
+std::size_t ascii_prefix_length(std::string_view text) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & high_bits) == 0) continue;
+        // The lowest byte in memory with its high bit set.
+        if constexpr (std::endian::native == std::endian::little) {
+            return i + static_cast<std::size_t>(std::countr_zero(word & high_bits)) / 8;
+        }
+        break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+    return i;
+}
 
 std::size_t utf8_sequence_length(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -35,10 +55,8 @@ std::size_t utf8_sequence_length(std::string_view text) {
 bool is_utf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+        i += ascii_prefix_length(text.substr(i));
+        if (i == text.size()) break;
         const std::size_t length = utf8_sequence_length(text.substr(i));
         if (length == 0) return false;
         i += length;

@@ -9,6 +9,10 @@ namespace tolvane {
 // U+FFFD, which stands for bytes that are no character.
 inline constexpr std::string_view utf8_replacement_character = "\xEF\xBF\xBD";
 
+// The length of the run of ASCII bytes (below 80 hex) that `text` starts with,
+// found eight bytes at a time.
+std::size_t ascii_prefix_length(std::string_view text);
+
 // The length of the well-formed UTF-8 sequence at the start of `text` (no
 // overlong forms, no surrogates, nothing above U+10FFFF), or 0.
 std::size_t utf8_sequence_length(std::string_view text);

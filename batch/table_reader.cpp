@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "base/check.h"
 #include "base/utf8.h"
 #include "platform/streams.h"
 
@@ -25,29 +26,17 @@ bool is_separator(const TableReader& r, char c) { return c == r.separator || (r.
 
 std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
 
-void begin_cell(TableReader& r) {
-    if (r.passing_over) return;
-    if (r.cell_count == r.cells.size()) r.cells.emplace_back();
-    ++r.cell_count;
-    current_cell(r).clear();
-}
-
-void add_to_cell(TableReader& r, std::string_view text) {
-    if (r.passing_over) return;
-    current_cell(r).append(text);
-    r.record_text += text.size();
-}
-
 void start_record(TableReader& r) {
     r.cell_count = 0;
     r.record_text = 0;
     r.fault = {};
+    r.record_needs_check = !r.block_is_ascii;
 }
 
 // Hands the record on; a record with bytes that are no text in the table's
 // encoding is refused, its bad bytes shown as U+FFFD.
 bool deliver(TableReader& r, TableRowHandler handler, void* context) {
-    for (std::size_t i = 0; i < r.cell_count; ++i) {
+    for (std::size_t i = 0; r.record_needs_check && i < r.cell_count; ++i) {
         if (is_utf8(r.cells[i])) continue;
         replace_ill_formed_utf8(r.cells[i]);
         if (r.fault.empty()) {
@@ -73,13 +62,35 @@ bool end_record(TableReader& r, TableRowHandler handler, void* context) {
 // A record past the limits is refused at once, without its cells (the
 // memory they took is given back); the rest of it is read but not kept.
 bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* context) {
-    if (r.passing_over || (r.record_text <= row_text_limit && r.cell_count <= row_cell_limit)) return true;
     const std::string_view fault = r.record_text > row_text_limit ? row_too_long : too_many_cells;
     r.cells.clear();
     r.cells.shrink_to_fit();
     start_record(r);
     r.passing_over = true;
     return handler(context, TableRow{{}, fault});
+}
+
+// A new cell, or text added to the current one; a record that passes the
+// limits with it is refused there and then, wherever the blocks were cut.
+// False when the handler asked to stop.
+bool open_cell(TableReader& r, TableRowHandler handler, void* context) {
+    if (r.passing_over) return true;
+    if (r.cell_count == r.cells.size()) r.cells.emplace_back();
+    r.cells[r.cell_count++].clear();
+    if (r.cell_count > row_cell_limit) [[unlikely]] {
+        return refuse_oversized_record(r, handler, context);
+    }
+    return true;
+}
+
+bool grow_cell(TableReader& r, std::string_view text, TableRowHandler handler, void* context) {
+    if (r.passing_over) return true;
+    current_cell(r).append(text);
+    r.record_text += text.size();
+    if (r.record_text > row_text_limit) [[unlikely]] {
+        return refuse_oversized_record(r, handler, context);
+    }
+    return true;
 }
 
 bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context);
@@ -90,7 +101,9 @@ bool begin_records(TableReader& r, std::string_view header_text, TableRowHandler
     const Delimiter delimiter = r.format.delimiter.value_or(detect_delimiter(header_text));
     r.whitespace = delimiter == Delimiter::whitespace;
     r.separator = static_cast<char>(delimiter);
+    r.plain_cell_stops = stop_bytes({r.separator, r.whitespace ? '\t' : r.separator, '\r', '\n'});
     r.state = record_start;
+    r.record_needs_check = true;  // its text may come from earlier blocks
     return feed(r, header_text, handler, context);
 }
 
@@ -125,7 +138,6 @@ bool take_line_before_header(TableReader& r, char line_end, TableRowHandler hand
 bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context) {
     std::size_t i = 0;
     while (i < text.size()) {
-        if (!refuse_oversized_record(r, handler, context)) return false;
         const char c = text[i];
         switch (r.state) {
             case before_header: {
@@ -136,16 +148,25 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                         continue;
                     }
                 }
-                const std::size_t end = text.find_first_of("\r\n", i);
-                if (end == std::string_view::npos) {
+                const std::size_t found = text.find_first_of("\r\n", i);
+                const std::size_t end = found == std::string_view::npos ? text.size() : found;
+                if (r.line_before_header.size() + (end - i) > row_text_limit) {
+                    // Far too long for a title: taken as the header, its
+                    // delimiter found on its first bytes past the limit,
+                    // wherever the blocks were cut; the rest follows as its text.
+                    TOLVANE_CHECK(r.line_before_header.size() <= row_text_limit,
+                                  "a line before the header is taken as the header once past the limit");
+                    const std::size_t taken = row_text_limit + 1 - r.line_before_header.size();
+                    std::string line = std::move(r.line_before_header);
+                    r.line_before_header.clear();
+                    line.append(text.substr(i, taken));
+                    i += taken;
+                    if (!begin_records(r, line, handler, context)) return false;
+                    continue;
+                }
+                if (found == std::string_view::npos) {
                     r.line_before_header.append(text.substr(i));
                     i = text.size();
-                    if (r.line_before_header.size() > row_text_limit) {
-                        // Far too long for a title: taken as the header, which the limits refuse.
-                        const std::string line = std::move(r.line_before_header);
-                        r.line_before_header.clear();
-                        if (!begin_records(r, line, handler, context)) return false;
-                    }
                     continue;
                 }
                 r.line_before_header.append(text.substr(i, end - i));
@@ -171,7 +192,7 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 }
                 [[fallthrough]];
             case cell_start:
-                begin_cell(r);
+                if (!open_cell(r, handler, context)) return false;
                 if (c == '"') {
                     r.state = in_quoted;
                     ++i;
@@ -188,18 +209,25 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 r.state = cell_start;
                 continue;
             case in_plain: {
-                // Copy the run of ordinary bytes in one go.
-                std::size_t end = i;
-                while (end < text.size() && !is_separator(r, text[end]) && !is_line_end(text[end])) ++end;
-                add_to_cell(r, text.substr(i, end - i));
-                i = end;
+                // Each run of ordinary bytes copied in one go, and plain cell
+                // after plain cell taken here, the common case.
+                for (;;) {
+                    const std::size_t end = find_stop_byte(text, i, r.plain_cell_stops);
+                    if (!grow_cell(r, text.substr(i, end - i), handler, context)) return false;
+                    i = end;
+                    const bool next_cell_is_plain =
+                        !r.whitespace && i + 1 < text.size() && text[i] == r.separator && text[i + 1] != '"';
+                    if (!next_cell_is_plain) break;
+                    ++i;
+                    if (!open_cell(r, handler, context)) return false;
+                }
                 if (i == text.size()) continue;
                 break;  // a separator or a line end: handled below
             }
             case in_quoted: {
                 const std::size_t quote = text.find('"', i);
                 const std::size_t end = quote == std::string_view::npos ? text.size() : quote;
-                add_to_cell(r, text.substr(i, end - i));
+                if (!grow_cell(r, text.substr(i, end - i), handler, context)) return false;
                 i = end;
                 if (i < text.size()) {
                     r.state = quote_in_quoted;
@@ -209,7 +237,7 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
             }
             case quote_in_quoted:
                 if (c == '"') {
-                    add_to_cell(r, "\"");
+                    if (!grow_cell(r, "\"", handler, context)) return false;
                     r.state = in_quoted;
                     ++i;
                     continue;
@@ -220,7 +248,7 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 if (!is_separator(r, c) && !is_line_end(c)) {
                     // Kept in the cell, but the record is malformed.
                     if (!r.passing_over) r.fault = text_after_quote;
-                    add_to_cell(r, text.substr(i, 1));
+                    if (!grow_cell(r, text.substr(i, 1), handler, context)) return false;
                     ++i;
                     continue;
                 }
@@ -235,7 +263,7 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
             if (!end_record(r, handler, context)) return false;
         }
     }
-    return refuse_oversized_record(r, handler, context);
+    return true;
 }
 
 // The end of the input ends the last record, if one was begun.
@@ -248,8 +276,8 @@ bool finish(TableReader& r, TableRowHandler handler, void* context) {
         case before_header:
         case record_start:
         case after_cr: return true;
-        case cell_start:
-            begin_cell(r);  // a separator last: one more, empty cell
+        case cell_start:  // a separator last: one more, empty cell
+            if (!open_cell(r, handler, context)) return false;
             break;
         case in_quoted:
             if (!r.passing_over) r.fault = unclosed_quote;
@@ -303,26 +331,30 @@ std::optional<Delimiter> delimiter_named(std::string_view name) {
     return std::nullopt;
 }
 
+bool take_table_bytes(TableReader& reader, std::string_view bytes, TableRowHandler handler, void* context) {
+    reader.bytes_read += bytes.size();
+    const bool at_end = bytes.empty();
+    std::string_view text = bytes;
+    // UTF-8 past its start passes unchanged (it is checked row by row).
+    if (reader.decoder.at_start || reader.decoder.encoding != TextEncoding::utf8) {
+        reader.decoded.clear();
+        decode_block(reader.decoder, bytes, at_end, reader.decoded);
+        text = reader.decoded;
+    }
+    // Records made of ASCII text alone need no check that they are UTF-8.
+    reader.block_is_ascii = ascii_prefix_length(text) == text.size();
+    if (!reader.block_is_ascii) reader.record_needs_check = true;
+    if (!feed(reader, text, handler, context)) return false;
+    return !at_end || finish(reader, handler, context);
+}
+
 FileError read_table(TableReader& reader, TableRowHandler handler, void* context) {
     std::array<char, block_size> block;
     for (;;) {
         const ReadResult got = read_some(reader.handle, std::span<char>(block));
         if (got.error) return got.error;
-        const std::size_t n = got.size;
-        reader.bytes_read += n;
-        const std::string_view bytes(block.data(), n);
-        std::string_view text = bytes;
-        // UTF-8 past its start passes unchanged (it is checked row by row).
-        if (reader.decoder.at_start || reader.decoder.encoding != TextEncoding::utf8) {
-            reader.decoded.clear();
-            decode_block(reader.decoder, bytes, n == 0, reader.decoded);
-            text = reader.decoded;
-        }
-        if (!feed(reader, text, handler, context)) return {};
-        if (n == 0) {
-            finish(reader, handler, context);
-            return {};
-        }
+        if (!take_table_bytes(reader, std::string_view(block.data(), got.size), handler, context)) return {};
+        if (got.size == 0) return {};
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/byte_search.h"
 #include "batch/text_encoding.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -73,6 +74,7 @@ struct TableReader {
     std::string decoded;  // one block as UTF-8
     char separator = ',';
     bool whitespace = false;
+    StopBytes plain_cell_stops = stop_bytes({',', ',', '\r', '\n'});  // what ends a run of a plain cell
     std::string line_before_header;  // a line in front of the header, as it comes
     std::size_t lines_passed = 0;    // lines before the header taken so far
     bool cr_ended_line = false;      // the last line before the header ended in CR
@@ -82,6 +84,10 @@ struct TableReader {
     std::size_t cell_count = 0;
     std::size_t record_text = 0;  // bytes in the record's cells
     bool passing_over = false;    // a record past the limits, already refused
+    // Whether the text being read is all ASCII, and whether the record has
+    // any text that is not, and so must be checked to be UTF-8.
+    bool block_is_ascii = false;
+    bool record_needs_check = true;
     TableReaderState state = TableReaderState::before_header;
     std::string_view fault;
     std::string invalid_text;  // "not UTF-8 text (see --encoding)"
@@ -101,5 +107,10 @@ std::optional<Delimiter> delimiter_named(std::string_view name);
 // Reads the handle in blocks to its end, handing each record to `handler`.
 // Returns the refusal of a failed read, if any.
 FileError read_table(TableReader& reader, TableRowHandler handler, void* context);
+
+// One step of read_table: the next `bytes` of the table, as read; no bytes
+// are its end. The records found are the same however the bytes are cut.
+// Returns false when the handler asked to stop.
+bool take_table_bytes(TableReader& reader, std::string_view bytes, TableRowHandler handler, void* context);
 
 }  // namespace tolvane

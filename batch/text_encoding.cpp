@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/utf8.h"
 #include "platform/codepage.h"
 
 namespace tolvane {
@@ -50,15 +51,14 @@ const std::array<std::string, 128>& windows1252_upper_half() {
 
 void decode_windows1252(std::string_view bytes, std::string& out) {
     const auto& upper = windows1252_upper_half();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else if (const std::string& utf8 = upper[byte - 0x80]; !utf8.empty()) {
-            out += utf8;
-        } else {
-            out += invalid_marker;
-        }
+    while (!bytes.empty()) {
+        const std::size_t ascii = ascii_prefix_length(bytes);  // the same in UTF-8
+        out.append(bytes.substr(0, ascii));
+        bytes.remove_prefix(ascii);
+        if (bytes.empty()) break;
+        const std::string& utf8 = upper[static_cast<unsigned char>(bytes.front()) - 0x80];
+        out += utf8.empty() ? std::string_view(&invalid_marker, 1) : std::string_view(utf8);
+        bytes.remove_prefix(1);
     }
 }
 

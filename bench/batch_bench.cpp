@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generated_table.h"
 #include "bench/median.h"
 
 namespace {
@@ -47,19 +48,9 @@ struct BenchDir {
     std::string operator/(const std::string& name) const { return (dir / name).string(); }
 };
 
-// Rows with varied values: some Koc beyond the regression, every hundredth
-// row rejected for an empty Koc.
 void generate_table(const std::string& path, long rows) {
     std::ofstream out(path, std::ios::binary);
-    out << "chemical,rate,applications,koc,half_life,registrant\n";
-    char line[160];
-    for (long i = 1; i <= rows; ++i) {
-        const int length = std::snprintf(line, sizeof line, "compound %ld,%.2f,%ld,%s,%.1f,Registrant %ld\n",
-                                         i, 0.05 * (1 + i % 50), 1 + i % 4,
-                                         i % 100 == 0 ? "" : std::to_string(10 + (i * 37) % 15000).c_str(),
-                                         1 + static_cast<double>((i * 13) % 20000) / 10, i % 7);
-        out.write(line, length);
-    }
+    bench_support::write_generated_table(out, rows);
 }
 
 // What one side of a pair spent: wall-clock seconds from the start of the

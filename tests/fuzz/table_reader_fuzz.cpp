@@ -1,17 +1,21 @@
 // Any bytes as a table, with any of the reading options: the reader must
 // neither crash nor grow past its limits, and every record it hands on must
-// be UTF-8 within those limits. The first bytes choose the options.
+// be UTF-8 within those limits. The same bytes cut into blocks of other
+// sizes, and read byte by byte by the reference, must give the same records.
+// The first bytes choose the options and the cutting.
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "batch/table_reader.h"
 #include "base/utf8.h"
+#include "tests/batch/byte_by_byte_table_reader.h"
 
 namespace {
 
@@ -21,7 +25,9 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool check_row(void*, const TableRow& row) {
+using batch_testing::ReadRecord;
+
+bool check_row(void* records, const TableRow& row) {
     require(row.cells.size() <= row_cell_limit);
     std::size_t text = 0;
     for (const std::string& cell : row.cells) {
@@ -30,6 +36,8 @@ bool check_row(void*, const TableRow& row) {
     }
     // U+FFFD for a bad byte may triple a cell's size, nothing more.
     require(text <= 3 * row_text_limit);
+    static_cast<std::vector<ReadRecord>*>(records)->push_back(
+        {{row.cells.begin(), row.cells.end()}, std::string(row.fault)});
     return true;
 }
 
@@ -37,12 +45,8 @@ bool check_row(void*, const TableRow& row) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    constexpr std::array<std::optional<Delimiter>, 6> delimiters{std::nullopt,         Delimiter::comma,
-                                                                 Delimiter::semicolon, Delimiter::tab,
-                                                                 Delimiter::bar,       Delimiter::whitespace};
-    constexpr std::array<std::optional<TextEncoding>, 5> encodings{
-        std::nullopt, TextEncoding::utf8, TextEncoding::utf16le, TextEncoding::utf16be,
-        TextEncoding::windows1252};
+    const auto& delimiters = batch_testing::delimiter_choices;
+    const auto& encodings = batch_testing::encoding_choices;
     TableFormat format;
     format.delimiter = delimiters[data[0] % delimiters.size()];
     format.encoding = encodings[(data[0] / delimiters.size()) % encodings.size()];
@@ -53,8 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(::write(handle, data + 2, size - 2) == static_cast<ssize_t>(size - 2));
     ::lseek(handle, 0, SEEK_SET);
     TableReader reader = table_reader(handle, format);
-    require(!read_table(reader, check_row, nullptr));
+    std::vector<ReadRecord> records;
+    require(!read_table(reader, check_row, &records));
     require(reader.bytes_read == size - 2);
     ::close(handle);
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::uint32_t cutting = data[1] / 3u;  // blocks of pseudo-random sizes up to 64 bytes
+    const batch_testing::TableReading in_blocks =
+        batch_testing::read_in_blocks(bytes, format, batch_testing::never_stop, [&cutting] {
+            cutting = cutting * 1103515245u + 12345u;
+            return std::size_t{1} + (cutting >> 16) % 64;
+        });
+    const batch_testing::TableReading by_byte =
+        batch_testing::ByteByByteTableReader(format, batch_testing::never_stop).read(bytes);
+    require(in_blocks.records == records && in_blocks.empty_lines == reader.empty_lines);
+    require(in_blocks == by_byte);
     return 0;
 }
