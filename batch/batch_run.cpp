@@ -1,6 +1,7 @@
 #include "batch/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,8 +72,10 @@ struct BatchRun {
     // The rows whose results lines, and run blocks when accepted, are both
     // written out: the two outputs always agree up to here.
     std::uint64_t rows_in_outputs = 0;
-    int stop_signal = 0;          // the signal that stopped the run at a row boundary
-    bool output_refused = false;  // an output refused a write: nothing more is written to either
+    int stop_signal = 0;  // the signal that stopped the run at a row boundary
+    // An output refused a write: nothing more is written to either. Set by
+    // whichever thread writes, read by the one that reads the table.
+    std::atomic<bool> output_refused = false;
 };
 
 // Rows that were empty or held only blanks and delimiters.
@@ -181,8 +184,14 @@ bool open_outputs(BatchRun& run) {
     return true;
 }
 
-void screen_chunk_of(const void* screening, RowChunk& chunk) {
-    screen_chunk(*static_cast<const RowScreening*>(screening), chunk);
+void screen_chunk_of(const void* screening, const RowChunk& chunk, ScreenedChunk& screened) {
+    screen_chunk(*static_cast<const RowScreening*>(screening), chunk, screened);
+}
+
+void write_chunk(BatchRun& run, ScreenedChunk& screened);
+
+void write_chunk_of(void* run, ScreenedChunk& screened) {
+    write_chunk(*static_cast<BatchRun*>(run), screened);
 }
 
 bool take_header(BatchRun& run, const TableRow& row) {
@@ -203,7 +212,8 @@ bool take_header(BatchRun& run, const TableRow& row) {
     if (!write_out_outputs(run, 0)) return false;
     run.screening = RowScreening{&run.columns,   run.options->decimal_mark, run.options->dialog_reading,
                                  run.has_report, run.has_summary,           run.options->threshold};
-    run.pipeline = std::make_unique<ChunkPipeline>(run.options->jobs, screen_chunk_of, &run.screening);
+    run.pipeline = std::make_unique<ChunkPipeline>(run.options->jobs, screen_chunk_of, &run.screening,
+                                                   write_chunk_of, &run);
     return true;
 }
 
@@ -241,17 +251,20 @@ bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view
 }
 
 // Hands a screened chunk to the outputs in pieces of about a block each, so
-// that a file system that fills up keeps as many whole rows as before.
-void write_chunk(BatchRun& run, RowChunk& chunk) {
-    const std::string_view report = chunk.report;
-    const std::string_view results = chunk.results;
+// that a file system that fills up keeps as many whole rows as before. The
+// pipeline calls it for one chunk at a time, in order, on whichever thread
+// screened the chunk.
+void write_chunk(BatchRun& run, ScreenedChunk& screened) {
+    if (run.output_refused) return;
+    const std::string_view report = screened.report;
+    const std::string_view results = screened.results;
     std::size_t report_from = 0;
     std::size_t results_from = 0;
-    for (std::size_t i = 0; i < chunk.row_count; ++i) {
-        const ChunkRow& row = chunk.rows[i];
+    for (std::size_t i = 0; i < screened.row_ends.size(); ++i) {
+        const ScreenedRowEnd& row = screened.row_ends[i];
         const bool block_gathered = row.report_end - report_from >= report_block_size ||
                                     row.results_end - results_from >= run.results.block_size;
-        if (!block_gathered && i + 1 < chunk.row_count) continue;
+        if (!block_gathered && i + 1 < screened.row_ends.size()) continue;
         if (!write_piece(run, report.substr(report_from, row.report_end - report_from),
                          results.substr(results_from, row.results_end - results_from), row.number)) {
             return;
@@ -259,33 +272,25 @@ void write_chunk(BatchRun& run, RowChunk& chunk) {
         report_from = row.report_end;
         results_from = row.results_end;
     }
-    run.screened += chunk.screened;
-    run.rejected += chunk.rejected;
-    if (run.has_summary) add_to_summary(run.summary, chunk.summary);
-    tick_progress(run.progress, run.rows_in_outputs, run.reader.bytes_read);
+    run.screened += screened.screened;
+    run.rejected += screened.rejected;
+    if (run.has_summary) add_to_summary(run.summary, screened.summary);
+    tick_progress(run.progress, run.rows_in_outputs, screened.bytes_read);
 }
 
-// Writes out the oldest chunk in flight once it is screened; after a refusal
-// it is only dropped.
-void write_oldest_chunk(BatchRun& run) {
-    RowChunk& chunk = run.pipeline->oldest_screened();
-    if (!run.output_refused) write_chunk(run, chunk);
-    run.pipeline->recycle_oldest();
-}
-
-// Hands the chunk being filled to the pipeline, stamped with the time of
-// day, and writes out the oldest chunks while too many are in flight.
+// Gives the chunk being filled to the pipeline, stamped with the time of day.
 void submit_chunk(BatchRun& run) {
-    run.pipeline->fresh_chunk().stamp = local_time_now();
+    RowChunk& chunk = run.pipeline->fresh_chunk();
+    chunk.stamp = local_time_now();
+    chunk.bytes_read = run.reader.bytes_read;
     run.pipeline->submit();
-    while (run.pipeline->in_flight() >= run.pipeline->chunks_in_flight()) write_oldest_chunk(run);
 }
 
 // The rows read so far, all written out (or dropped after a refusal).
 void finish_chunks(BatchRun& run) {
     if (!run.pipeline) return;
     if (run.pipeline->fresh_chunk().row_count > 0) submit_chunk(run);
-    while (run.pipeline->in_flight() > 0) write_oldest_chunk(run);
+    run.pipeline->finish();
 }
 
 bool take_row(void* context, const TableRow& row) {

@@ -5,22 +5,21 @@
 
 namespace tolvane {
 
-ChunkPipeline::ChunkPipeline(std::size_t jobs, Work work, const void* context)
-    : work_(work), context_(context), limit_(2 * jobs) {
+ChunkPipeline::ChunkPipeline(std::size_t jobs, Screen screen, const void* screen_context, Write write,
+                             void* write_context)
+    : screen_(screen),
+      screen_context_(screen_context),
+      write_(write),
+      write_context_(write_context),
+      limit_(2 * jobs) {
     TOLVANE_CHECK(jobs >= 1);
-    for (std::size_t i = 1; i < jobs; ++i) threads_.emplace_back([this] { background_screening(); });
+    for (std::size_t i = 1; i < jobs; ++i) threads_.emplace_back([this] { background_work(); });
 }
 
 ChunkPipeline::~ChunkPipeline() {
+    finish();
     {
-        std::unique_lock lock(mutex_);
-        // A chunk being screened still refers to this pipeline's context.
-        screened_.wait(lock, [this] {
-            for (const Slot& slot : in_order_) {
-                if (slot.stage == Stage::screening) return false;
-            }
-            return true;
-        });
+        const std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     queued_.notify_all();
@@ -29,12 +28,14 @@ ChunkPipeline::~ChunkPipeline() {
 
 RowChunk& ChunkPipeline::fresh_chunk() {
     if (!filling_) {
-        if (spare_.empty()) {
-            filling_ = std::make_unique<RowChunk>();
-        } else {
-            filling_ = std::move(spare_.back());
-            spare_.pop_back();
+        {
+            const std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                filling_ = std::move(spare_.back());
+                spare_.pop_back();
+            }
         }
+        if (!filling_) filling_ = std::make_unique<RowChunk>();
         clear_chunk(*filling_);
     }
     return *filling_;
@@ -42,61 +43,50 @@ RowChunk& ChunkPipeline::fresh_chunk() {
 
 void ChunkPipeline::submit() {
     TOLVANE_CHECK(filling_ != nullptr);
-    {
-        const std::lock_guard lock(mutex_);
-        in_order_.push_back({std::move(filling_), Stage::queued});
-    }
-    queued_.notify_one();
-}
-
-ChunkPipeline::Slot* ChunkPipeline::next_queued() {
-    for (Slot& slot : in_order_) {
-        if (slot.stage == Stage::queued) return &slot;
-    }
-    return nullptr;
-}
-
-void ChunkPipeline::screen(std::unique_lock<std::mutex>& lock, Slot& slot) {
-    // The slot stays where it is while the lock is let go: a deque keeps its
-    // elements in place when others are added at the back.
-    slot.stage = Stage::screening;
-    RowChunk& chunk = *slot.chunk;
-    lock.unlock();
-    work_(context_, chunk);
-    lock.lock();
-    slot.stage = Stage::screened;
-    screened_.notify_all();
-}
-
-RowChunk& ChunkPipeline::oldest_screened() {
     std::unique_lock lock(mutex_);
-    TOLVANE_CHECK(!in_order_.empty());
-    // Rather than wait, the caller screens the oldest chunk nobody has taken:
-    // with one job, this is every chunk.
-    while (in_order_.front().stage != Stage::screened) {
-        if (Slot* queued = next_queued()) {
-            screen(lock, *queued);
-        } else {
-            screened_.wait(lock);
-        }
+    queued_chunks_.push_back({std::move(filling_), given_++});
+    queued_.notify_one();
+    while (given_ - written_count_ > limit_) work_or_wait(lock);
+}
+
+void ChunkPipeline::finish() {
+    std::unique_lock lock(mutex_);
+    while (written_count_ < given_) work_or_wait(lock);
+}
+
+void ChunkPipeline::work_or_wait(std::unique_lock<std::mutex>& lock) {
+    if (queued_chunks_.empty()) {
+        written_.wait(lock);
+    } else {
+        take_oldest(lock, callers_screened_);
     }
-    return *in_order_.front().chunk;
 }
 
-void ChunkPipeline::recycle_oldest() {
-    const std::lock_guard lock(mutex_);
-    TOLVANE_CHECK(!in_order_.empty() && in_order_.front().stage == Stage::screened);
-    spare_.push_back(std::move(in_order_.front().chunk));
-    in_order_.pop_front();
+void ChunkPipeline::take_oldest(std::unique_lock<std::mutex>& lock, ScreenedChunk& screened) {
+    // Chunks are taken oldest first, so every chunk before this one is
+    // already someone's: the turns always come round.
+    Given given = std::move(queued_chunks_.front());
+    queued_chunks_.pop_front();
+    lock.unlock();
+    screen_(screen_context_, *given.chunk, screened);
+    lock.lock();
+    spare_.push_back(std::move(given.chunk));
+    written_.wait(lock, [&] { return written_count_ == given.sequence; });
+    lock.unlock();
+    write_(write_context_, screened);
+    lock.lock();
+    ++written_count_;
+    written_.notify_all();
 }
 
-void ChunkPipeline::background_screening() {
+void ChunkPipeline::background_work() {
     leave_stop_signals_to_other_threads();
+    ScreenedChunk screened;  // this thread's own buffers
     std::unique_lock lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || next_queued() != nullptr; });
+        queued_.wait(lock, [this] { return stopping_ || !queued_chunks_.empty(); });
         if (stopping_) return;
-        screen(lock, *next_queued());
+        take_oldest(lock, screened);
     }
 }
 

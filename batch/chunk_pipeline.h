@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -12,60 +13,71 @@
 
 namespace tolvane {
 
-// Chunks of rows screened on several threads and handed back in the order
+// Chunks of rows screened on several threads and written out in the order
 // they were given, so that what is written never depends on which thread was
 // quicker.
 //
-// The caller fills a chunk (fresh_chunk), gives it (submit), and takes the
-// oldest given chunk back once it is screened (oldest_screened), writes it out
-// and returns it for reuse (recycle_oldest); at most `chunks_in_flight` are
-// given and not yet returned. With `jobs` threads screening in all, jobs - 1
-// run in the background: the caller's thread screens too, whenever it would
-// otherwise wait. One job screens every chunk on the caller's thread, in order.
+// The thread that screens a chunk also writes it out, when its turn comes:
+// the bytes it rendered are still in its own cache, and its output buffers
+// are its own, reused chunk after chunk, so that no buffer passes from one
+// processor to another. Writing is strictly one chunk at a time, in order;
+// the writer may keep state of its own without a lock.
+//
+// The caller fills a chunk (fresh_chunk) and gives it (submit). With `jobs`
+// threads at work in all, jobs - 1 run in the background; the caller's thread
+// screens and writes too, whenever more than `chunks_in_flight` chunks are
+// given and not yet written (then it takes the oldest one nobody has taken).
+// One job does every chunk on the caller's thread, in order.
 class ChunkPipeline {
 public:
-    using Work = void (*)(const void* context, RowChunk& chunk);
+    using Screen = void (*)(const void* context, const RowChunk& chunk, ScreenedChunk& screened);
+    using Write = void (*)(void* context, ScreenedChunk& screened);
 
-    ChunkPipeline(std::size_t jobs, Work work, const void* context);
+    ChunkPipeline(std::size_t jobs, Screen screen, const void* screen_context, Write write,
+                  void* write_context);
     ChunkPipeline(const ChunkPipeline&) = delete;
     ChunkPipeline& operator=(const ChunkPipeline&) = delete;
-    // Waits for the chunks being screened, then stops the threads.
+    // Finishes every chunk given, then stops the threads.
     ~ChunkPipeline();
 
     // The chunk to fill next: emptied, its buffers kept from earlier use.
     RowChunk& fresh_chunk();
-    // Gives the filled chunk for screening.
+    // Gives the filled chunk to be screened and written; waits, or does the
+    // work itself, while too many are in flight.
     void submit();
+    // Returns once every chunk given is screened and written.
+    void finish();
 
-    std::size_t in_flight() const { return in_order_.size(); }
     std::size_t chunks_in_flight() const { return limit_; }
-    // The oldest chunk given, once screened. Only when in_flight() > 0.
-    RowChunk& oldest_screened();
-    // The oldest chunk, written out or dropped, back for reuse.
-    void recycle_oldest();
 
 private:
-    enum class Stage : unsigned char { queued, screening, screened };
-    struct Slot {
+    struct Given {
         std::unique_ptr<RowChunk> chunk;
-        Stage stage = Stage::queued;
+        std::uint64_t sequence = 0;
     };
 
-    // Under the lock: the oldest queued chunk, or nullptr.
-    Slot* next_queued();
-    void screen(std::unique_lock<std::mutex>& lock, Slot& slot);
-    void background_screening();
+    // Under the lock, with a chunk queued: screens and writes the oldest
+    // queued chunk into `screened`, letting the lock go meanwhile.
+    void take_oldest(std::unique_lock<std::mutex>& lock, ScreenedChunk& screened);
+    // Under the lock: does the oldest queued chunk, or else waits for a change.
+    void work_or_wait(std::unique_lock<std::mutex>& lock);
+    void background_work();
 
-    Work work_;
-    const void* context_;
+    Screen screen_;
+    const void* screen_context_;
+    Write write_;
+    void* write_context_;
     std::size_t limit_;
-    std::unique_ptr<RowChunk> filling_;
-    std::vector<std::unique_ptr<RowChunk>> spare_;
+    std::unique_ptr<RowChunk> filling_;  // the caller's only
+    ScreenedChunk callers_screened_;     // the caller's only
 
     std::mutex mutex_;
-    std::condition_variable queued_;    // a chunk was given, or the threads are to stop
-    std::condition_variable screened_;  // a chunk is screened
-    std::deque<Slot> in_order_;         // given and not yet recycled, oldest first
+    std::condition_variable queued_;   // a chunk was given, or the threads are to stop
+    std::condition_variable written_;  // a chunk was written: a turn passed, room for another
+    std::deque<Given> queued_chunks_;  // given, nobody has taken them yet; oldest first
+    std::vector<std::unique_ptr<RowChunk>> spare_;
+    std::uint64_t given_ = 0;          // chunks given so far; the next one's sequence number
+    std::uint64_t written_count_ = 0;  // chunks written so far, in order: whose turn it is
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -80,39 +80,38 @@ SummaryEntry summary_entry(const ChunkRow& row, std::string_view chemical, const
                             screened.result.koc_out_of_range};
 }
 
-void screen_malformed_row(const RowScreening& how, RowChunk& chunk, const ChunkRow& row,
-                          std::string_view fault) {
-    const std::span<const std::string> cells = row_cells(chunk, row);
-    append_malformed_row(chunk.results, row.number, cells, *how.columns, fault, how.threshold);
+void screen_malformed_row(const RowScreening& how, std::span<const std::string> cells, const ChunkRow& row,
+                          std::string_view fault, ScreenedChunk& out) {
+    append_malformed_row(out.results, row.number, cells, *how.columns, fault, how.threshold);
     if (how.with_summary) {
         const std::string_view chemical = field_cell(*how.columns, cells, Column::chemical);
-        chunk.summary.emplace_back(RejectedRow{row.number, std::string(chemical), std::string(fault)});
+        out.summary.emplace_back(RejectedRow{row.number, std::string(chemical), std::string(fault)});
     }
-    ++chunk.rejected;
+    ++out.rejected;
 }
 
-void screen_row(const RowScreening& how, RowChunk& chunk, const ChunkRow& row) {
+void screen_row(const RowScreening& how, const RowChunk& chunk, const ChunkRow& row, ScreenedChunk& out) {
     const std::span<const std::string> cells = row_cells(chunk, row);
     const TableColumns& columns = *how.columns;
     if (!row.fault.empty()) {
-        screen_malformed_row(how, chunk, row, row.fault);
+        screen_malformed_row(how, cells, row, row.fault, out);
         return;
     }
     if (cells.size() > columns.count) {
         screen_malformed_row(
-            how, chunk, row,
-            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.count));
+            how, cells, row,
+            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.count), out);
         return;
     }
     const ScreenedRow screened = screen_cells(how, cells);
-    append_results_row(chunk.results, row.number, cells, columns, screened, how.threshold);
+    append_results_row(out.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {
-        append_run_block(chunk.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
+        append_run_block(out.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
                          screened.result);
     }
-    if (how.with_summary) chunk.summary.push_back(summary_entry(row, chemical, screened));
-    ++(screened.accepted ? chunk.screened : chunk.rejected);
+    if (how.with_summary) out.summary.push_back(summary_entry(row, chemical, screened));
+    ++(screened.accepted ? out.screened : out.rejected);
 }
 
 }  // namespace
@@ -127,11 +126,6 @@ void clear_chunk(RowChunk& chunk) {
     chunk.cell_count = 0;
     chunk.row_count = 0;
     chunk.text_size = 0;
-    chunk.results.clear();
-    chunk.report.clear();
-    chunk.screened = 0;
-    chunk.rejected = 0;
-    chunk.summary.clear();
 }
 
 void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
@@ -154,12 +148,18 @@ std::span<const std::string> row_cells(const RowChunk& chunk, const ChunkRow& ro
     return {chunk.cells.data() + row.first_cell, row.cell_count};
 }
 
-void screen_chunk(const RowScreening& how, RowChunk& chunk) {
+void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk& screened) {
+    screened.results.clear();
+    screened.report.clear();
+    screened.row_ends.clear();
+    screened.screened = 0;
+    screened.rejected = 0;
+    screened.summary.clear();
+    screened.bytes_read = chunk.bytes_read;
     for (std::size_t i = 0; i < chunk.row_count; ++i) {
-        ChunkRow& row = chunk.rows[i];
-        screen_row(how, chunk, row);
-        row.results_end = chunk.results.size();
-        row.report_end = chunk.report.size();
+        const ChunkRow& row = chunk.rows[i];
+        screen_row(how, chunk, row, screened);
+        screened.row_ends.push_back({row.number, screened.results.size(), screened.report.size()});
     }
 }
 

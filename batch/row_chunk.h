@@ -23,34 +23,42 @@ struct ChunkRow {
     std::size_t first_cell = 0;
     std::size_t cell_count = 0;
     std::string fault;  // empty for a well-formed record
-    // Out: where the row's results line and run block end in the chunk's
-    // outputs, so that they can be written out in pieces of whole rows.
-    std::size_t results_end = 0;
-    std::size_t report_end = 0;
 };
 
 // What the summary page gets of a row, in row order.
 using SummaryEntry = std::variant<ScreenedChemical, RejectedRow>;
 
-// A run of consecutive data rows, screened as a whole on any thread: the rows
-// and the time they are stamped with go in, the results lines, the run blocks
-// and the counts come out. Its buffers are kept from one use to the next, so
-// that screening a chunk allocates nothing once they have grown.
+// A run of consecutive data rows as read, to be screened as a whole on any
+// thread. Its buffers are kept from one use to the next.
 struct RowChunk {
-    // In: the rows.
     std::vector<std::string> cells;  // the cells of all rows, one after another
     std::size_t cell_count = 0;      // cells in use; the rest are buffers kept
     std::vector<ChunkRow> rows;
-    std::size_t row_count = 0;  // rows in use
-    std::size_t text_size = 0;  // bytes in the cells in use
-    LocalTime stamp{};          // the time line of every run block
+    std::size_t row_count = 0;     // rows in use
+    std::size_t text_size = 0;     // bytes in the cells in use
+    LocalTime stamp{};             // the time line of every run block
+    std::uint64_t bytes_read = 0;  // of the input, when the chunk was given (for progress)
+};
 
-    // Out: what screening made of them.
+// Where a screened row's results line and run block end in the chunk's
+// outputs, so that they can be written out in pieces of whole rows.
+struct ScreenedRowEnd {
+    std::uint64_t number = 0;
+    std::size_t results_end = 0;
+    std::size_t report_end = 0;
+};
+
+// What screening made of a chunk: the results lines, the run blocks and the
+// counts. Each thread screens into one of its own, reused chunk after chunk,
+// so that screening allocates nothing once its buffers have grown.
+struct ScreenedChunk {
     std::string results;  // one results line a row
     std::string report;   // the accepted rows' run blocks, no banner
+    std::vector<ScreenedRowEnd> row_ends;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
     std::vector<SummaryEntry> summary;  // only when the run makes a summary page
+    std::uint64_t bytes_read = 0;       // the chunk's
 };
 
 void clear_chunk(RowChunk& chunk);
@@ -71,9 +79,9 @@ struct RowScreening {
     std::optional<double> threshold;  // adds above_threshold to the results
 };
 
-// Screens every row of the chunk, each from fresh inputs, into its results,
-// report and summary entries. Touches nothing but the chunk: any number of
-// chunks may be screened at once.
-void screen_chunk(const RowScreening& how, RowChunk& chunk);
+// Screens every row of the chunk, each from fresh inputs, into `screened`
+// (emptied first): results lines, run blocks and summary entries. Touches
+// nothing else: any number of chunks may be screened at once.
+void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk& screened);
 
 }  // namespace tolvane

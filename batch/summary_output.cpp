@@ -40,7 +40,8 @@ void add_summary_row(SummaryRows& summary, std::uint64_t row_number, std::span<c
 void add_summary_malformed_row(SummaryRows& summary, std::uint64_t row_number,
                                std::span<const std::string> cells, const TableColumns& columns,
                                std::string_view fault) {
-    add_rejected(summary, {row_number, std::string(field_cell(columns, cells, Column::chemical)), std::string(fault)});
+    add_rejected(summary,
+                 {row_number, std::string(field_cell(columns, cells, Column::chemical)), std::string(fault)});
 }
 
 std::string write_summary_page(const BatchOptions& options, SummaryRows& summary) {

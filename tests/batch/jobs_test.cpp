@@ -24,66 +24,72 @@ using test_support::file_contents;
 using test_support::TempDir;
 using test_support::write_file;
 
-// The pipeline's work for the test: takes a while that varies from chunk to
-// chunk, so that later chunks often finish first, and writes down the rows
-// it saw and the thread that screened them.
+// The pipeline's work for the test: screening takes a while that varies
+// from chunk to chunk, so that later chunks often finish first; writing
+// notes what it was given, on which thread, and whether another write was
+// under way at the same time.
 struct TestWork {
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> on_caller_thread{0};
-    std::atomic<int> screened{0};
+    std::atomic<bool> writing{false};
+    std::atomic<int> overlapping_writes{0};
+    std::vector<std::string> written;  // only ever touched by the write in turn
 };
 
-void slow_screening(const void* context, RowChunk& chunk) {
-    auto& work = *static_cast<TestWork*>(const_cast<void*>(context));
-    if (std::this_thread::get_id() == work.caller) ++work.on_caller_thread;
-    ++work.screened;
+void slow_screening(const void* context, const RowChunk& chunk, ScreenedChunk& screened) {
+    const auto& work = *static_cast<const TestWork*>(context);
     const std::uint64_t first = chunk.rows[0].number;
     std::this_thread::sleep_for(std::chrono::microseconds((first * 7919) % 700));
-    chunk.results = "rows from " + std::to_string(first) + "\n";
+    screened.results = "rows from " + std::to_string(first) + "\n";
+    (void)work;
 }
 
-TEST(ChunkPipeline, HandsChunksBackInTheOrderTheyWereGiven) {
+void note_write(void* context, ScreenedChunk& screened) {
+    auto& work = *static_cast<TestWork*>(context);
+    if (work.writing.exchange(true)) ++work.overlapping_writes;
+    if (std::this_thread::get_id() == work.caller) ++work.on_caller_thread;
+    work.written.push_back(screened.results);
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+    work.writing = false;
+}
+
+void give_chunks(ChunkPipeline& pipeline, std::uint64_t count) {
+    for (std::uint64_t chunk = 0; chunk < count; ++chunk) {
+        const std::string cell = "x";
+        add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
+        pipeline.submit();
+    }
+}
+
+TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereGiven) {
     for (const std::size_t jobs : {1, 2, 3, 8}) {
         TestWork work;
-        std::vector<std::string> written;
         {
-            ChunkPipeline pipeline(jobs, slow_screening, &work);
-            const auto write_oldest = [&] {
-                written.push_back(pipeline.oldest_screened().results);
-                pipeline.recycle_oldest();
-            };
-            for (std::uint64_t chunk = 0; chunk < 200; ++chunk) {
-                const std::string cell = "x";
-                add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
-                pipeline.submit();
-                while (pipeline.in_flight() >= pipeline.chunks_in_flight()) write_oldest();
-            }
-            while (pipeline.in_flight() > 0) write_oldest();
+            ChunkPipeline pipeline(jobs, slow_screening, &work, note_write, &work);
+            give_chunks(pipeline, 200);
+            pipeline.finish();
+            ASSERT_EQ(work.written.size(), 200u) << jobs;
         }
-        ASSERT_EQ(written.size(), 200u) << jobs;
-        for (std::size_t i = 0; i < written.size(); ++i) {
-            EXPECT_EQ(written[i], "rows from " + std::to_string(i) + "\n") << jobs;
+        for (std::size_t i = 0; i < work.written.size(); ++i) {
+            EXPECT_EQ(work.written[i], "rows from " + std::to_string(i) + "\n") << jobs;
         }
-        EXPECT_EQ(work.screened, 200) << jobs;
+        EXPECT_EQ(work.overlapping_writes, 0) << jobs;
         if (jobs == 1) {
             EXPECT_EQ(work.on_caller_thread, 200);
         }
     }
 }
 
-// A pipeline given up with chunks still queued and being screened waits for
-// those being screened and stops its threads.
-TEST(ChunkPipeline, GivenUpWithChunksInFlight) {
+// A pipeline that goes away with chunks still queued and being screened
+// first screens and writes every one of them.
+TEST(ChunkPipeline, GoingAwayFinishesEveryChunkGiven) {
     TestWork work;
     {
-        ChunkPipeline pipeline(4, slow_screening, &work);
-        for (std::uint64_t chunk = 0; chunk < 6; ++chunk) {
-            const std::string cell = "x";
-            add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
-            pipeline.submit();
-        }
+        ChunkPipeline pipeline(4, slow_screening, &work, note_write, &work);
+        give_chunks(pipeline, 6);
     }
-    EXPECT_LE(work.screened, 6);
+    ASSERT_EQ(work.written.size(), 6u);
+    EXPECT_EQ(work.written.back(), "rows from 5\n");
 }
 
 // Every kind of row, many chunks of them: accepted, refused cells, Koc
