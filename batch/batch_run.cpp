@@ -110,8 +110,8 @@ std::string results_label(const BatchOptions& options) {
 }
 
 bool all_blank(std::span<const std::string> cells) {
-    return std::ranges::all_of(
-        cells, [](const std::string& cell) { return cell.find_first_not_of(" \t") == std::string::npos; });
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return std::ranges::all_of(cells, [&](const std::string& cell) { return std::ranges::all_of(cell, blank); });
 }
 
 // The first refusal of the report ends the run; later ones are not told.

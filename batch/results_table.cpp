@@ -56,7 +56,8 @@ void append_carried(std::string& out, std::span<const std::string> cells, const 
 }  // namespace
 
 void append_csv_cell(std::string& out, std::string_view cell) {
-    if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+    if (std::ranges::none_of(cell, needs_quotes)) {
         out += cell;
         return;
     }

@@ -49,7 +49,10 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string> c
         // field blank, which the reader refuses, and says why.
         NumberCell number = read_number_cell(cell, how.decimal_mark);
         if (number.number) {
-            texts[i] = field_text_from(number.number->reader_text);
+            // Into the blank field where it stands: a field is 256 bytes, and
+            // the text a handful.
+            const std::string_view text = number.number->reader_text;
+            std::copy_n(text.data(), std::min(text.size(), FieldText::size), texts[i].chars.data());
         } else {
             screened.cell_problems[i] = std::move(number.problem);
         }
@@ -128,18 +131,17 @@ void clear_chunk(RowChunk& chunk) {
     chunk.text_size = 0;
 }
 
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
-                   std::string_view fault) {
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells, std::string_view fault) {
     if (chunk.row_count == chunk.rows.size()) chunk.rows.emplace_back();
     ChunkRow& row = chunk.rows[chunk.row_count++];
     row.number = number;
     row.first_cell = chunk.cell_count;
     row.cell_count = cells.size();
     row.fault.assign(fault);
-    for (const std::string& cell : cells) {
+    for (std::string& cell : cells) {
         if (chunk.cell_count == chunk.cells.size()) chunk.cells.emplace_back();
-        chunk.cells[chunk.cell_count++].assign(cell);
         chunk.text_size += cell.size();
+        chunk.cells[chunk.cell_count++].swap(cell);
     }
 }
 

@@ -55,7 +55,7 @@ void note_write(void* context, ScreenedChunk& screened) {
 
 void give_chunks(ChunkPipeline& pipeline, std::uint64_t count) {
     for (std::uint64_t chunk = 0; chunk < count; ++chunk) {
-        const std::string cell = "x";
+        std::string cell = "x";
         add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
         pipeline.submit();
     }
