@@ -1,26 +1,22 @@
 #include "app/concentration_text.h"
 
 #include <algorithm>
-#include <array>
+#include <string_view>
 
-#include "format/format_record.h"
-#include "format/edit_descriptor.h"
+#include "format/render.h"
 
 namespace tolvane {
 
-namespace {
-
-constexpr std::array result_format{descriptor::ES(10, 2)};
-
-}  // namespace
-
 std::string concentration_text(float concentration) {
-    const FieldValue value = concentration;
-    std::string rendered = format_record(result_format, {&value, 1});
-    rendered.erase(0, std::min(rendered.find_first_not_of(' '), rendered.size()));
-    // " Infinity " keeps a blank behind it; the field shows none.
-    rendered.erase(std::min(rendered.find_last_not_of(' ') + 1, rendered.size()));
-    return rendered;
+    // The result record's ES10.2 field without the blanks around it: the
+    // record's " Infinity" is "Infinity" here.
+    constexpr int width = 10;
+    char field[width];
+    render_scientific(concentration, width, 2, field);
+    const std::string_view rendered(field, width);
+    const std::size_t first = std::min(rendered.find_first_not_of(' '), rendered.size());
+    const std::size_t end = std::max(rendered.find_last_not_of(' ') + 1, first);
+    return std::string(rendered.substr(first, end - first));
 }
 
 }  // namespace tolvane
