@@ -93,7 +93,8 @@ void screen_malformed_row(const RowScreening& how, std::span<const std::string> 
     ++out.rejected;
 }
 
-void screen_row(const RowScreening& how, const RowChunk& chunk, const ChunkRow& row, ScreenedChunk& out) {
+void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord& time, const ChunkRow& row,
+                ScreenedChunk& out) {
     const std::span<const std::string> cells = row_cells(chunk, row);
     const TableColumns& columns = *how.columns;
     if (!row.fault.empty()) {
@@ -103,15 +104,15 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const ChunkRow& 
     if (cells.size() > columns.count) {
         screen_malformed_row(
             how, cells, row,
-            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.count), out);
+            std::to_string(cells.size()) + " cells where the header has " + std::to_string(columns.count),
+            out);
         return;
     }
     const ScreenedRow screened = screen_cells(how, cells);
     append_results_row(out.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {
-        append_run_block(out.report, chunk.stamp, chemical_field(chemical), screened.fields.inputs,
-                         screened.result);
+        append_run_block(out.report, time, chemical_field(chemical), screened.fields.inputs, screened.result);
     }
     if (how.with_summary) out.summary.push_back(summary_entry(row, chemical, screened));
     ++(screened.accepted ? out.screened : out.rejected);
@@ -131,7 +132,8 @@ void clear_chunk(RowChunk& chunk) {
     chunk.text_size = 0;
 }
 
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells, std::string_view fault) {
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells,
+                   std::string_view fault) {
     if (chunk.row_count == chunk.rows.size()) chunk.rows.emplace_back();
     ChunkRow& row = chunk.rows[chunk.row_count++];
     row.number = number;
@@ -158,9 +160,11 @@ void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk&
     screened.rejected = 0;
     screened.summary.clear();
     screened.bytes_read = chunk.bytes_read;
+    // Every block of the chunk has the same time record.
+    const TimeRecord time = time_record_of(chunk.stamp);
     for (std::size_t i = 0; i < chunk.row_count; ++i) {
         const ChunkRow& row = chunk.rows[i];
-        screen_row(how, chunk, row, screened);
+        screen_row(how, chunk, time, row, screened);
         screened.row_ends.push_back({row.number, screened.results.size(), screened.report.size()});
     }
 }

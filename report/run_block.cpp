@@ -167,19 +167,31 @@ std::size_t run_block_size(const FieldText& chemical, bool koc_out_of_range) {
     return block_size(shown_name(chemical).size(), koc_out_of_range);
 }
 
-char* render_run_block(char* out, const LocalTime& now, const FieldText& chemical,
-                       const ScreeningInputs& inputs, const ScreeningResult& result) {
-    out = put(out, version_record);
-    out = put_chemical_records(out, shown_name(chemical));
+static_assert(TimeRecord::size == time_record.size());
 
-    char* const time = out;
-    out = put(out, time_record);
+TimeRecord time_record_of(const LocalTime& now) {
+    TimeRecord record;
+    char* const time = record.text.data();
+    put(time, time_record);
     put_integer(time, month_field, now.month);
     put_integer(time, day_field, now.day);
     put_integer(time, year_field, now.year);
     put_integer(time, hour_field, now.hour);
     put_integer(time, minute_field, now.minute);
     put_integer(time, second_field, now.second);
+    return record;
+}
+
+char* render_run_block(char* out, const LocalTime& now, const FieldText& chemical,
+                       const ScreeningInputs& inputs, const ScreeningResult& result) {
+    return render_run_block(out, time_record_of(now), chemical, inputs, result);
+}
+
+char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemical,
+                       const ScreeningInputs& inputs, const ScreeningResult& result) {
+    out = put(out, version_record);
+    out = put_chemical_records(out, shown_name(chemical));
+    out = put(out, {time.text.data(), time.text.size()});
 
     out = put(out, hyphen_record);
     out = put(out, column_heads);
@@ -209,12 +221,17 @@ char* render_run_block(char* out, const LocalTime& now, const FieldText& chemica
 
 void append_run_block(std::string& blocks, const LocalTime& now, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
+    append_run_block(blocks, time_record_of(now), chemical, inputs, result);
+}
+
+void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
+                      const ScreeningInputs& inputs, const ScreeningResult& result) {
     const std::size_t start = blocks.size();
     const std::size_t size = run_block_size(chemical, result.koc_out_of_range);
     // The block is rendered where it ends up: the resize's fill costs less
     // than rendering elsewhere and copying.
     blocks.resize(start + size);
-    char* const end = render_run_block(blocks.data() + start, now, chemical, inputs, result);
+    char* const end = render_run_block(blocks.data() + start, time, chemical, inputs, result);
     TOLVANE_CHECK(end == blocks.data() + blocks.size());
 }
 

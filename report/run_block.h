@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,6 +29,14 @@ inline constexpr std::size_t max_run_block_size = 2048;
 // lies beyond the regression; a long name continues on records of its own.
 std::size_t run_block_size(const FieldText& chemical, bool koc_out_of_range);
 
+// A run block's time record ("time is  5/17/2026  14:03:09"), rendered once
+// for all the blocks stamped with the same time.
+struct TimeRecord {
+    static constexpr std::size_t size = 31;  // 29 columns and CR LF
+    std::array<char, size> text;
+};
+TimeRecord time_record_of(const LocalTime& now);
+
 // Renders the run block stamped with `now` into `out`, which has room for
 // run_block_size(chemical, result.koc_out_of_range) bytes, and returns the end
 // of what it wrote. Allocates nothing.
@@ -37,6 +46,12 @@ char* render_run_block(char* out, const LocalTime& now, const FieldText& chemica
 // Appends the run block to `blocks`; a string that is reused allocates only
 // while it grows.
 void append_run_block(std::string& blocks, const LocalTime& now, const FieldText& chemical,
+                      const ScreeningInputs& inputs, const ScreeningResult& result);
+
+// The same with the time record rendered before.
+char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemical,
+                       const ScreeningInputs& inputs, const ScreeningResult& result);
+void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result);
 
 }  // namespace tolvane
