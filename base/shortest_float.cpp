@@ -5,12 +5,12 @@
 // candidates are read off with three products of 64 bits.
 #include "base/shortest_float.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
 #include "base/check.h"
 #include "base/int128.h"
-#include "base/powers.h"
 #include "base/shortest_float_powers.h"
 
 namespace tolvane {
@@ -26,21 +26,22 @@ constexpr int fraction_bits = 23;
 constexpr std::uint32_t hidden_bit = std::uint32_t{1} << fraction_bits;
 constexpr int least_binary_exponent = -149;  // of the least subnormal, 1 * 2^-149
 
-// x * 10^-k with x an integer below 2^62, as a quarter-unit integer rounded
-// to odd: floor(x * g / 2^96), with its last bit set when anything was cut
-// off. With g = 10^-k * 2^(63 - b) from above and x = 4c * 2^h, h = q + b + 33,
-// this is 4c * 2^q * 10^-k: the scaled point in units of a quarter. Only the
-// high 64 bits of the 128-bit product are looked at; the sticky bit of their
-// low 32 bits stands for all that was cut (Schubfach's "rop", shown there to
-// decide every comparison below as the exact value would; the exhaustive
-// check of all 2^32 floats confirms it for this table).
-std::uint32_t scaled_rounded_to_odd(std::uint64_t g, std::uint64_t x) {
-    const std::uint64_t high = high_half(full_product(g, x));
+// x * 10^-k, given as the product x * g with x an integer below 2^62, as a
+// quarter-unit integer rounded to odd: floor(x * g / 2^96), with its last bit
+// set when anything was cut off. With g = 10^-k * 2^(63 - b) from above and
+// x = 4c * 2^h, h = q + b + 33, this is 4c * 2^q * 10^-k: the scaled point in
+// units of a quarter. Only the high 64 bits of the product are looked at; the
+// sticky bit of their low 32 bits stands for all that was cut (Schubfach's
+// "rop", shown there to decide every comparison below as the exact value
+// would; the exhaustive check of all 2^32 floats confirms it for this table).
+std::uint32_t scaled_rounded_to_odd(u128 product) {
+    const std::uint64_t high = high_half(product);
     const std::uint32_t cut_off = static_cast<std::uint32_t>(high);
     return static_cast<std::uint32_t>(high >> 32) | (cut_off != 0 ? 1u : 0u);
 }
 
-// Steps 1-5 for the float c * 2^q (c > 0, not an integer float below 2^24).
+// Steps 1-5 for the float c * 2^q (c > 0): the shortest decimal as
+// significand * 10^k, the significand possibly with trailing zeros.
 DecimalFloat schubfach(std::uint32_t c, int q) {
     // 1. The rounding interval in quarter units around 4c: half a gap on each
     //    side, but only a quarter below at the bottom of a binade (the float
@@ -49,9 +50,7 @@ DecimalFloat schubfach(std::uint32_t c, int q) {
     //    its bounds (ties round to it), an odd one does not.
     const std::uint32_t bounds_excluded = c & 1;
     const std::uint64_t center = std::uint64_t{c} << 2;
-    const std::uint64_t upper = center + 2;
     const bool narrow_below = c == hidden_bit && q != least_binary_exponent;
-    const std::uint64_t lower = narrow_below ? center - 1 : center - 2;
 
     // 2. k such that 10^k is at most the interval's width (2^q, or 3/4 * 2^q)
     //    and 10^(k+1) more than it: after scaling by 10^-k the interval holds
@@ -61,10 +60,15 @@ DecimalFloat schubfach(std::uint32_t c, int q) {
     const int h = q + power.binary_exponent + 33;
     TOLVANE_ASSERT(h >= 33 && h <= 36, "4c * 2^h stays below 2^62");
 
-    // 3. The scaled center and bounds, in quarter units, rounded to odd.
-    const std::uint32_t scaled_center = scaled_rounded_to_odd(power.significand, center << h);
-    const std::uint32_t scaled_lower = scaled_rounded_to_odd(power.significand, lower << h);
-    const std::uint32_t scaled_upper = scaled_rounded_to_odd(power.significand, upper << h);
+    // 3. The scaled center and bounds (center - 2 or - 1, center + 2), in
+    //    quarter units, rounded to odd. One product: the bounds' products
+    //    differ from the center's by exact multiples of g * 2^h.
+    const u128 center_product = full_product(power.significand, center << h);
+    const u128 quarter_product = static_cast<u128>(power.significand) << h;
+    const u128 lower_product = center_product - (narrow_below ? quarter_product : 2 * quarter_product);
+    const std::uint32_t scaled_center = scaled_rounded_to_odd(center_product);
+    const std::uint32_t scaled_lower = scaled_rounded_to_odd(lower_product);
+    const std::uint32_t scaled_upper = scaled_rounded_to_odd(center_product + 2 * quarter_product);
     const std::uint32_t s = scaled_center >> 2;
     const auto inside_from_below = [&](std::uint32_t candidate) {
         return scaled_lower + bounds_excluded <= candidate << 2;
@@ -79,18 +83,135 @@ DecimalFloat schubfach(std::uint32_t c, int q) {
     const std::uint32_t t_tens = s_tens + 10;
     const bool s_tens_inside = inside_from_below(s_tens);
     const bool t_tens_inside = inside_from_above(t_tens);
-    if (s_tens_inside != t_tens_inside) return {s_tens_inside ? s_tens : t_tens, k};
 
     // 5. Otherwise the integers s and s + 1 next to the point: at least one
     //    lies inside; when both do, the nearer, and on a tie the even one.
+    //    (Every candidate is weighed before one is chosen: which one wins is
+    //    as good as random, and selecting costs less than a mispredicted
+    //    branch.)
     const std::uint32_t t = s + 1;
     const bool s_inside = inside_from_below(s);
     const bool t_inside = inside_from_above(t);
-    if (s_inside != t_inside) return {s_inside ? s : t, k};
     const auto distance_from_middle =
         static_cast<std::int64_t>(scaled_center) - static_cast<std::int64_t>(2 * (s + t));
-    const bool take_s = distance_from_middle < 0 || (distance_from_middle == 0 && s % 2 == 0);
-    return {take_s ? s : t, k};
+    const bool s_nearer = distance_from_middle < 0 || (distance_from_middle == 0 && s % 2 == 0);
+    const std::uint32_t nearer_inside = s_inside != t_inside ? (s_inside ? s : t) : (s_nearer ? s : t);
+    const std::uint32_t tens_inside = s_tens_inside ? s_tens : t_tens;
+    return {s_tens_inside != t_tens_inside ? tens_inside : nearer_inside, k};
+}
+
+// The shortest decimal of a finite nonzero float, given by its bits, with
+// any trailing zeros still on. Integers are not singled out: their interval
+// holds no shorter decimal than their own digits, and the steps above find
+// those like any other.
+DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
+    const std::uint32_t fraction = bits & (hidden_bit - 1);
+    const auto biased_exponent = static_cast<int>(bits >> fraction_bits & 0xFF);
+    TOLVANE_ASSERT(biased_exponent != 0xFF && (bits & 0x7FFFFFFF) != 0, "finite and not zero");
+    if (biased_exponent == 0) return schubfach(fraction, least_binary_exponent);
+    return schubfach(hidden_bit | fraction, biased_exponent - 150);
+}
+
+// The eight decimal digits of x < 10^8, one in each byte, the first in the
+// lowest (values 0 to 9), without a division per digit: abcdefgh is split
+// into abcd and efgh in the two 32-bit halves, each of those into two
+// 16-bit quarters (x / 100 as x * 10486 >> 20, exact for x < 10^4), each of
+// those into two bytes (x / 10 as x * 103 >> 10, exact for x < 100). No part
+// carries into the next: the products stay below 2^27 and 2^14.
+static_assert(std::endian::native == std::endian::little,
+              "the first digit in the lowest byte is written first");
+std::uint64_t eight_digits(std::uint32_t x) {
+    TOLVANE_ASSERT(x < 100000000);
+    const std::uint64_t halves = x / 10000 | std::uint64_t{x % 10000} << 32;
+    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    const std::uint64_t quarters = hundreds | (halves - 100 * hundreds) << 16;
+    const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000F;
+    return tens | (quarters - 10 * tens) << 8;
+}
+
+constexpr bool digit_splits_exact() {
+    for (std::uint32_t x = 0; x < 10000; ++x) {
+        if ((x * 10486 >> 20) != x / 100) return false;
+        if (x < 100 && (x * 103 >> 10) != x / 10) return false;
+    }
+    return true;
+}
+static_assert(digit_splits_exact());
+
+// The significand's digits as text, and where its significant digits lie.
+struct SignificandText {
+    // Nine digits with leading zeros, then '0's to the end: every copy of up
+    // to 16 characters from a significant digit on stays inside.
+    char text[32];
+    int first;             // index of the first significant digit
+    int digit_count;       // significant digits, without the trailing zeros
+    int digits_and_zeros;  // with them
+};
+
+SignificandText significand_text(std::uint32_t significand) {
+    TOLVANE_ASSERT(significand != 0 && significand < 1000000000);
+    SignificandText result;
+    std::memset(result.text, '0', sizeof result.text);
+    const std::uint32_t leading_digit = significand / 100000000;
+    const std::uint64_t rest = eight_digits(significand % 100000000);
+    result.text[0] = static_cast<char>('0' + leading_digit);
+    const std::uint64_t rest_text = rest | 0x3030303030303030;
+    std::memcpy(result.text + 1, &rest_text, 8);
+    // A zero digit is a zero byte: the first nonzero byte is the first
+    // significant digit, the last nonzero byte the last.
+    result.first = leading_digit != 0 ? 0 : 1 + std::countr_zero(rest) / 8;
+    const int trailing_zeros = rest == 0 ? 8 : std::countl_zero(rest) / 8;
+    result.digits_and_zeros = 9 - result.first;
+    result.digit_count = result.digits_and_zeros - trailing_zeros;
+    return result;
+}
+
+// "e-45" to "e+38": the exponent of the scientific form, by its value + 45.
+constexpr int least_scientific_exponent = -45;
+constexpr auto exponent_texts = [] {
+    std::array<std::array<char, 4>, 84> texts{};
+    for (int e = least_scientific_exponent; e < least_scientific_exponent + 84; ++e) {
+        const int magnitude = e < 0 ? -e : e;
+        texts[static_cast<std::size_t>(e - least_scientific_exponent)] = {
+            'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
+            static_cast<char>('0' + magnitude % 10)};
+    }
+    return texts;
+}();
+
+// The text of a finite nonzero magnitude from `out` on, with room for 31
+// characters; returns its length. Every copy has a fixed size (those cost a
+// move or two, where one of the exact length is a call); what a copy writes
+// past the text is scratch.
+int write_decimal_text(char* out, DecimalFloat decimal) {
+    const SignificandText digits = significand_text(decimal.significand);
+    const char* first = digits.text + digits.first;
+    const int n = digits.digit_count;
+    const int point = decimal.exponent + digits.digits_and_zeros;  // digits before the decimal point
+    // The lengths of both forms; the fixed one wins ties, as in to_chars.
+    const int fixed_length = point >= n ? point : point > 0 ? n + 1 : n + 2 - point;
+    const int scientific_length = (n > 1 ? n + 1 : 1) + 4;
+    if (fixed_length <= scientific_length) {
+        if (point >= n) {  // an integer: the digits, then zeros (at most 5 of them)
+            std::memcpy(out, first, 16);
+        } else if (point > 0) {  // digits on both sides of the point
+            std::memcpy(out, first, 16);
+            out[point] = '.';
+            std::memcpy(out + point + 1, first + point, 16);
+        } else {  // below 1: "0.", at most 3 zeros, the digits
+            std::memcpy(out, "0.000000", 8);
+            std::memcpy(out + 2 - point, first, 16);
+        }
+        return fixed_length;
+    }
+    out[0] = first[0];
+    out[1] = '.';
+    std::memcpy(out + 2, first + 1, 16);
+    const int exponent = point - 1;
+    TOLVANE_ASSERT(exponent >= least_scientific_exponent && exponent < least_scientific_exponent + 84);
+    std::memcpy(out + scientific_length - 4,
+                exponent_texts[static_cast<std::size_t>(exponent - least_scientific_exponent)].data(), 4);
+    return scientific_length;
 }
 
 DecimalFloat without_trailing_zeros(DecimalFloat decimal) {
@@ -102,112 +223,31 @@ DecimalFloat without_trailing_zeros(DecimalFloat decimal) {
     return decimal;
 }
 
-int digit_count(std::uint32_t significand) {
-    int n = 1;
-    while (n < 10 && significand >= pow10_u64[n]) ++n;
-    return n;
-}
-
-constexpr char two_digits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The n digits of `value` (n at most 10) from `out` on.
-void write_digits(char* out, std::uint32_t value, int n) {
-    char* end = out + n;
-    while (value >= 100) {
-        const std::uint32_t pair = value % 100;
-        value /= 100;
-        end -= 2;
-        std::memcpy(end, two_digits + 2 * pair, 2);
-    }
-    if (value >= 10) {
-        end -= 2;
-        std::memcpy(end, two_digits + 2 * value, 2);
-    } else {
-        *--end = static_cast<char>('0' + value);
-    }
-    TOLVANE_ASSERT(end == out);
-}
-
-char* write_fixed(char* out, const char* digits, int n, int point) {
-    if (point >= n) {  // an integer: the digits, then zeros
-        std::memcpy(out, digits, static_cast<std::size_t>(n));
-        std::memset(out + n, '0', static_cast<std::size_t>(point - n));
-        return out + point;
-    }
-    if (point > 0) {  // digits on both sides of the point
-        std::memcpy(out, digits, static_cast<std::size_t>(point));
-        out[point] = '.';
-        std::memcpy(out + point + 1, digits + point, static_cast<std::size_t>(n - point));
-        return out + n + 1;
-    }
-    out[0] = '0';  // below 1: "0.", zeros, the digits
-    out[1] = '.';
-    std::memset(out + 2, '0', static_cast<std::size_t>(-point));
-    std::memcpy(out + 2 - point, digits, static_cast<std::size_t>(n));
-    return out + 2 - point + n;
-}
-
-char* write_scientific(char* out, const char* digits, int n, int exponent) {
-    *out++ = digits[0];
-    if (n > 1) {
-        *out++ = '.';
-        std::memcpy(out, digits + 1, static_cast<std::size_t>(n - 1));
-        out += n - 1;
-    }
-    *out++ = 'e';
-    *out++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    TOLVANE_ASSERT(magnitude < 100, "a float's decimal exponent has two digits");
-    std::memcpy(out, two_digits + 2 * magnitude, 2);
-    return out + 2;
-}
-
 }  // namespace
 
 DecimalFloat shortest_decimal(float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const std::uint32_t fraction = bits & (hidden_bit - 1);
-    const auto biased_exponent = static_cast<int>(bits >> fraction_bits & 0xFF);
-    TOLVANE_ASSERT(biased_exponent != 0xFF && (bits & 0x7FFFFFFF) != 0, "finite and not zero");
-    if (biased_exponent == 0) return without_trailing_zeros(schubfach(fraction, least_binary_exponent));
-    const std::uint32_t c = hidden_bit | fraction;
-    const int q = biased_exponent - 150;
-    // An integer below 2^24 with a gap of at most 1/2 around it: no other
-    // integer and no shorter decimal reads back to it, so it is its own
-    // shortest decimal.
-    if (q < 0 && q > -24) {
-        const std::uint32_t integer = c >> -q;
-        if (integer << -q == c) return without_trailing_zeros({integer, 0});
-    }
-    return without_trailing_zeros(schubfach(c, q));
+    return without_trailing_zeros(shortest_with_trailing_zeros(std::bit_cast<std::uint32_t>(value)));
 }
 
 char* write_shortest(char* out, float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    if (bits >> 31 != 0) *out++ = '-';
+    const std::uint32_t negative = bits >> 31;
     const std::uint32_t magnitude = bits & 0x7FFFFFFF;
+    char text[32];
+    text[0] = '-';
+    char* const unsigned_text = text + negative;
+    int length;
     if (magnitude >= 0x7F800000) {
-        const char* text = magnitude == 0x7F800000 ? "inf" : "nan";
-        std::memcpy(out, text, 3);
-        return out + 3;
+        std::memcpy(unsigned_text, magnitude == 0x7F800000 ? "inf" : "nan", 3);
+        length = 3;
+    } else if (magnitude == 0) {
+        unsigned_text[0] = '0';
+        length = 1;
+    } else {
+        length = write_decimal_text(unsigned_text, shortest_with_trailing_zeros(bits));
     }
-    if (magnitude == 0) {
-        *out = '0';
-        return out + 1;
-    }
-    const DecimalFloat decimal = shortest_decimal(value);
-    const int n = digit_count(decimal.significand);
-    char digits[10];
-    write_digits(digits, decimal.significand, n);
-    // The lengths of both forms; the fixed one wins ties, as in to_chars.
-    const int point = decimal.exponent + n;  // digits before the decimal point
-    const int fixed_length = point >= n ? point : point > 0 ? n + 1 : n + 2 - point;
-    const int scientific_length = (n > 1 ? n + 1 : 1) + 4;
-    if (fixed_length <= scientific_length) return write_fixed(out, digits, n, point);
-    return write_scientific(out, digits, n, point - 1);
+    std::memcpy(out, text, shortest_float_buffer_size);
+    return out + negative + length;
 }
 
 }  // namespace tolvane

@@ -18,15 +18,18 @@ struct DecimalFloat {
 // The shortest decimal of |value|, for a finite value other than zero.
 DecimalFloat shortest_decimal(float value);
 
-// The longest text write_shortest writes: "-1.17549435e-38".
+// The longest text write_shortest writes ("-1.17549435e-38"), and the room it
+// needs from `out` on: it copies the text out in one fixed-size piece, so
+// the characters after the text are overwritten too.
 inline constexpr std::size_t shortest_float_max_length = 15;
+inline constexpr std::size_t shortest_float_buffer_size = 16;
 
 // The shortest decimal of `value` as text, as std::to_chars(value) writes it
 // (fixed when that is no longer than the exponent form "1.5e+10", "1e-05";
 // "inf", "-inf", "nan", "-nan", "0", "-0"), except that a fixed integer never
 // shows more digits than the shortest decimal has: "497655870", not the exact
-// 497655872. Writes at most shortest_float_max_length characters from
-// `out` on and returns the end.
+// 497655872. Writes shortest_float_buffer_size characters from `out` on and
+// returns the end of the text.
 char* write_shortest(char* out, float value);
 
 }  // namespace tolvane

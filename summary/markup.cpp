@@ -59,7 +59,7 @@ void append_escaped(std::string& out, std::string_view text) {
 }
 
 void append_shortest(std::string& out, float value) {
-    char text[shortest_float_max_length];
+    char text[shortest_float_buffer_size];
     out.append(text, write_shortest(text, value));
 }
 

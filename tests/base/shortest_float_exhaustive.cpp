@@ -32,7 +32,7 @@ struct Totals {
 };
 
 void check_block(std::uint32_t block, Totals& totals) {
-    char text[tolvane::shortest_float_max_length];
+    char text[tolvane::shortest_float_buffer_size];
     const std::uint64_t first = std::uint64_t{block} << block_bits;
     const std::uint64_t end = first + (std::uint64_t{1} << block_bits);
     for (std::uint64_t pattern = first; pattern < end; ++pattern) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,13 +20,18 @@ namespace {
 
 using tolvane::DecimalFloat;
 using tolvane::shortest_decimal;
+using tolvane::shortest_float_buffer_size;
 using tolvane::shortest_float_max_length;
 using tolvane::write_shortest;
 using tolvane::test_support::reference_shortest;
 
+// In a heap block of exactly the room write_shortest asks for, so that the
+// address sanitizer sees any write past it.
 std::string shortest_text(float value) {
-    char text[shortest_float_max_length];
-    return std::string(text, write_shortest(text, value));
+    const auto text = std::make_unique<char[]>(shortest_float_buffer_size);
+    char* const end = write_shortest(text.get(), value);
+    EXPECT_LE(static_cast<std::size_t>(end - text.get()), shortest_float_max_length);
+    return std::string(text.get(), end);
 }
 
 float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }

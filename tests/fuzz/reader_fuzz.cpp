@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A stored number as the results table writes it: the reference's text.
     if (stored) {
-        char shortest[tolvane::shortest_float_max_length];
+        char shortest[tolvane::shortest_float_buffer_size];
         const std::string ours(shortest, tolvane::write_shortest(shortest, first));
         require(ours == tolvane::test_support::reference_shortest(first));
     }
