@@ -112,17 +112,16 @@ DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
     return schubfach(hidden_bit | fraction, biased_exponent - 150);
 }
 
-// The eight decimal digits of x < 10^8, one in each byte, the first in the
-// lowest (values 0 to 9), without a division per digit: abcdefgh is split
-// into abcd and efgh in the two 32-bit halves, each of those into two
-// 16-bit quarters (x / 100 as x * 10486 >> 20, exact for x < 10^4), each of
-// those into two bytes (x / 10 as x * 103 >> 10, exact for x < 100). No part
+// The eight decimal digits abcdefgh of two groups abcd and efgh (each below
+// 10^4), one in each byte, the first in the lowest (values 0 to 9), without
+// a division per digit: each group in a 32-bit half is split into two 16-bit
+// quarters (x / 100 as x * 10486 >> 20, exact for x < 10^4), each of those
+// into two bytes (x / 10 as x * 103 >> 10, exact for x < 100). No part
 // carries into the next: the products stay below 2^27 and 2^14.
-static_assert(std::endian::native == std::endian::little,
-              "the first digit in the lowest byte is written first");
-std::uint64_t eight_digits(std::uint32_t x) {
-    TOLVANE_ASSERT(x < 100000000);
-    const std::uint64_t halves = x / 10000 | std::uint64_t{x % 10000} << 32;
+static_assert(std::endian::native == std::endian::little, "the first digit in the lowest byte is written first");
+std::uint64_t eight_digits(std::uint32_t first_four, std::uint32_t last_four) {
+    TOLVANE_ASSERT(first_four < 10000 && last_four < 10000);
+    const std::uint64_t halves = first_four | std::uint64_t{last_four} << 32;
     const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
     const std::uint64_t quarters = hundreds | (halves - 100 * hundreds) << 16;
     const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000F;
@@ -138,33 +137,42 @@ constexpr bool digit_splits_exact() {
 }
 static_assert(digit_splits_exact());
 
-// The significand's digits as text, and where its significant digits lie.
-struct SignificandText {
-    // Nine digits with leading zeros, then '0's to the end: every copy of up
-    // to 16 characters from a significant digit on stays inside.
-    char text[32];
-    int first;             // index of the first significant digit
-    int digit_count;       // significant digits, without the trailing zeros
+constexpr std::uint64_t ascii_zeros = 0x3030303030303030;  // "00000000"
+
+// The significand's significant digits as text, held in registers and not
+// in memory (a copy that reads back bytes just stored one by one waits for
+// them to reach the cache): the first digit, and the eight after it, '0's
+// where the digits have ended, the second digit in the lowest byte.
+struct SignificandDigits {
+    char first;
+    std::uint64_t next_eight;
+    int digit_count;       // without the trailing zeros
     int digits_and_zeros;  // with them
 };
 
-SignificandText significand_text(std::uint32_t significand) {
+SignificandDigits significand_digits(std::uint32_t significand) {
     TOLVANE_ASSERT(significand != 0 && significand < 1000000000);
-    SignificandText result;
-    std::memset(result.text, '0', sizeof result.text);
+    // The three groups of digits, each from the significand itself, so that
+    // the divisions (multiplications) run side by side.
     const std::uint32_t leading_digit = significand / 100000000;
-    const std::uint64_t rest = eight_digits(significand % 100000000);
-    result.text[0] = static_cast<char>('0' + leading_digit);
-    const std::uint64_t rest_text = rest | 0x3030303030303030;
-    std::memcpy(result.text + 1, &rest_text, 8);
-    // A zero digit is a zero byte: the first nonzero byte is the first
-    // significant digit, the last nonzero byte the last.
-    result.first = leading_digit != 0 ? 0 : 1 + std::countr_zero(rest) / 8;
+    const std::uint32_t first_five = significand / 10000;
+    const std::uint64_t rest =
+        eight_digits(first_five - 10000 * leading_digit, significand - 10000 * first_five);
+    // A zero digit is a zero byte of `rest`: its first nonzero byte is the
+    // first significant digit when the leading one is 0, its last nonzero
+    // byte the last significant digit (unless all eight are zeros).
     const int trailing_zeros = rest == 0 ? 8 : std::countl_zero(rest) / 8;
-    result.digits_and_zeros = 9 - result.first;
-    result.digit_count = result.digits_and_zeros - trailing_zeros;
-    return result;
+    if (leading_digit != 0) {
+        return {static_cast<char>('0' + leading_digit), rest | ascii_zeros, 9 - trailing_zeros, 9};
+    }
+    const int leading_zeros = 1 + std::countr_zero(rest) / 8;  // of the nine digits
+    const int shift = 8 * (leading_zeros - 1);                // at most 56
+    const std::uint64_t digits = rest >> shift | ascii_zeros;
+    return {static_cast<char>(digits), digits >> 8 | ascii_zeros << 56, 9 - leading_zeros - trailing_zeros,
+            9 - leading_zeros};
 }
+
+void store(char* out, std::uint64_t text) { std::memcpy(out, &text, sizeof text); }
 
 // "e-45" to "e+38": the exponent of the scientific form, by its value + 45.
 constexpr int least_scientific_exponent = -45;
@@ -173,40 +181,42 @@ constexpr auto exponent_texts = [] {
     for (int e = least_scientific_exponent; e < least_scientific_exponent + 84; ++e) {
         const int magnitude = e < 0 ? -e : e;
         texts[static_cast<std::size_t>(e - least_scientific_exponent)] = {
-            'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
-            static_cast<char>('0' + magnitude % 10)};
+            'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10), static_cast<char>('0' + magnitude % 10)};
     }
     return texts;
 }();
 
-// The text of a finite nonzero magnitude from `out` on, with room for 31
-// characters; returns its length. Every copy has a fixed size (those cost a
-// move or two, where one of the exact length is a call); what a copy writes
-// past the text is scratch.
+// The text of a finite nonzero magnitude from `out` on, with room for 18
+// characters; returns its length. Every store has a fixed size (a copy of
+// the exact length would be a call); what a store writes past the text is
+// scratch, and a later store overwrites what an earlier one put in its way.
 int write_decimal_text(char* out, DecimalFloat decimal) {
-    const SignificandText digits = significand_text(decimal.significand);
-    const char* first = digits.text + digits.first;
+    const SignificandDigits digits = significand_digits(decimal.significand);
     const int n = digits.digit_count;
     const int point = decimal.exponent + digits.digits_and_zeros;  // digits before the decimal point
     // The lengths of both forms; the fixed one wins ties, as in to_chars.
     const int fixed_length = point >= n ? point : point > 0 ? n + 1 : n + 2 - point;
     const int scientific_length = (n > 1 ? n + 1 : 1) + 4;
     if (fixed_length <= scientific_length) {
-        if (point >= n) {  // an integer: the digits, then zeros (at most 5 of them)
-            std::memcpy(out, first, 16);
-        } else if (point > 0) {  // digits on both sides of the point
-            std::memcpy(out, first, 16);
+        if (point >= n) {  // an integer: the digits, then '0's (at most 5 of them)
+            store(out + 9, ascii_zeros);
+            out[0] = digits.first;
+            store(out + 1, digits.next_eight);
+        } else if (point > 0) {  // digits on both sides of the point (point < n <= 9)
+            out[0] = digits.first;
+            store(out + 1, digits.next_eight);
+            store(out + point + 1, digits.next_eight >> (8 * (point - 1)));
             out[point] = '.';
-            std::memcpy(out + point + 1, first + point, 16);
         } else {  // below 1: "0.", at most 3 zeros, the digits
-            std::memcpy(out, "0.000000", 8);
-            std::memcpy(out + 2 - point, first, 16);
+            store(out, 0x3030303030302E30);  // "0.000000"
+            out[2 - point] = digits.first;
+            store(out + 3 - point, digits.next_eight);
         }
         return fixed_length;
     }
-    out[0] = first[0];
+    out[0] = digits.first;
     out[1] = '.';
-    std::memcpy(out + 2, first + 1, 16);
+    store(out + 2, digits.next_eight);
     const int exponent = point - 1;
     TOLVANE_ASSERT(exponent >= least_scientific_exponent && exponent < least_scientific_exponent + 84);
     std::memcpy(out + scientific_length - 4,
@@ -233,21 +243,17 @@ char* write_shortest(char* out, float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t negative = bits >> 31;
     const std::uint32_t magnitude = bits & 0x7FFFFFFF;
-    char text[32];
-    text[0] = '-';
-    char* const unsigned_text = text + negative;
-    int length;
+    out[0] = '-';
+    out += negative;
     if (magnitude >= 0x7F800000) {
-        std::memcpy(unsigned_text, magnitude == 0x7F800000 ? "inf" : "nan", 3);
-        length = 3;
-    } else if (magnitude == 0) {
-        unsigned_text[0] = '0';
-        length = 1;
-    } else {
-        length = write_decimal_text(unsigned_text, shortest_with_trailing_zeros(bits));
+        std::memcpy(out, magnitude == 0x7F800000 ? "inf" : "nan", 3);
+        return out + 3;
     }
-    std::memcpy(out, text, shortest_float_buffer_size);
-    return out + negative + length;
+    if (magnitude == 0) {
+        out[0] = '0';
+        return out + 1;
+    }
+    return out + write_decimal_text(out, shortest_with_trailing_zeros(bits));
 }
 
 }  // namespace tolvane

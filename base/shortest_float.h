@@ -19,10 +19,10 @@ struct DecimalFloat {
 DecimalFloat shortest_decimal(float value);
 
 // The longest text write_shortest writes ("-1.17549435e-38"), and the room it
-// needs from `out` on: it copies the text out in one fixed-size piece, so
-// the characters after the text are overwritten too.
+// needs from `out` on: it writes the text in pieces of fixed size, so some
+// characters after the text are overwritten too.
 inline constexpr std::size_t shortest_float_max_length = 15;
-inline constexpr std::size_t shortest_float_buffer_size = 16;
+inline constexpr std::size_t shortest_float_buffer_size = 32;
 
 // The shortest decimal of `value` as text, as std::to_chars(value) writes it
 // (fixed when that is no longer than the exponent form "1.5e+10", "1e-05";
