@@ -108,8 +108,9 @@ DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
     const std::uint32_t fraction = bits & (hidden_bit - 1);
     const auto biased_exponent = static_cast<int>(bits >> fraction_bits & 0xFF);
     TOLVANE_ASSERT(biased_exponent != 0xFF && (bits & 0x7FFFFFFF) != 0, "finite and not zero");
-    if (biased_exponent == 0) return schubfach(fraction, least_binary_exponent);
-    return schubfach(hidden_bit | fraction, biased_exponent - 150);
+    const bool subnormal = biased_exponent == 0;
+    return schubfach(subnormal ? fraction : hidden_bit | fraction,
+                     subnormal ? least_binary_exponent : biased_exponent - 150);
 }
 
 // The eight decimal digits abcdefgh of two groups abcd and efgh (each below
@@ -118,7 +119,8 @@ DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
 // quarters (x / 100 as x * 10486 >> 20, exact for x < 10^4), each of those
 // into two bytes (x / 10 as x * 103 >> 10, exact for x < 100). No part
 // carries into the next: the products stay below 2^27 and 2^14.
-static_assert(std::endian::native == std::endian::little, "the first digit in the lowest byte is written first");
+static_assert(std::endian::native == std::endian::little,
+              "the first digit in the lowest byte is written first");
 std::uint64_t eight_digits(std::uint32_t first_four, std::uint32_t last_four) {
     TOLVANE_ASSERT(first_four < 10000 && last_four < 10000);
     const std::uint64_t halves = first_four | std::uint64_t{last_four} << 32;
@@ -162,14 +164,15 @@ SignificandDigits significand_digits(std::uint32_t significand) {
     // first significant digit when the leading one is 0, its last nonzero
     // byte the last significant digit (unless all eight are zeros).
     const int trailing_zeros = rest == 0 ? 8 : std::countl_zero(rest) / 8;
-    if (leading_digit != 0) {
-        return {static_cast<char>('0' + leading_digit), rest | ascii_zeros, 9 - trailing_zeros, 9};
-    }
-    const int leading_zeros = 1 + std::countr_zero(rest) / 8;  // of the nine digits
-    const int shift = 8 * (leading_zeros - 1);                // at most 56
-    const std::uint64_t digits = rest >> shift | ascii_zeros;
-    return {static_cast<char>(digits), digits >> 8 | ascii_zeros << 56, 9 - leading_zeros - trailing_zeros,
-            9 - leading_zeros};
+    // Both cases are worked out and one is then chosen, without a branch:
+    // whether the ninth digit is there is as good as random.
+    const bool nine_digits = leading_digit != 0;
+    const int zeros_in_rest = (std::countr_zero(rest) / 8) & 7;  // when the leading digit is 0
+    const std::uint64_t from_rest = rest >> (8 * zeros_in_rest) | ascii_zeros;
+    const int leading_zeros = nine_digits ? 0 : 1 + zeros_in_rest;
+    return {nine_digits ? static_cast<char>('0' + leading_digit) : static_cast<char>(from_rest),
+            nine_digits ? rest | ascii_zeros : from_rest >> 8 | ascii_zeros << 56,
+            9 - leading_zeros - trailing_zeros, 9 - leading_zeros};
 }
 
 void store(char* out, std::uint64_t text) { std::memcpy(out, &text, sizeof text); }
@@ -181,7 +184,8 @@ constexpr auto exponent_texts = [] {
     for (int e = least_scientific_exponent; e < least_scientific_exponent + 84; ++e) {
         const int magnitude = e < 0 ? -e : e;
         texts[static_cast<std::size_t>(e - least_scientific_exponent)] = {
-            'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10), static_cast<char>('0' + magnitude % 10)};
+            'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
+            static_cast<char>('0' + magnitude % 10)};
     }
     return texts;
 }();
@@ -207,7 +211,7 @@ int write_decimal_text(char* out, DecimalFloat decimal) {
             store(out + 1, digits.next_eight);
             store(out + point + 1, digits.next_eight >> (8 * (point - 1)));
             out[point] = '.';
-        } else {  // below 1: "0.", at most 3 zeros, the digits
+        } else {                             // below 1: "0.", at most 3 zeros, the digits
             store(out, 0x3030303030302E30);  // "0.000000"
             out[2 - point] = digits.first;
             store(out + 3 - point, digits.next_eight);
