@@ -2,7 +2,8 @@
 // ("The Schubfach way to render doubles", 2020), for binary32: the rounding
 // interval of the float is scaled by one power of ten into an integer range
 // where at most one multiple of 10 and at least one integer lie, and the
-// candidates are read off with three products of 64 bits.
+// candidates are read off one product of 64 by 64 bits. The digits are then
+// laid out as std::to_chars lays them out, eight at a time in a register.
 #include "base/shortest_float.h"
 
 #include <array>
@@ -190,10 +191,10 @@ constexpr auto exponent_texts = [] {
     return texts;
 }();
 
-// The text of a finite nonzero magnitude from `out` on, with room for 18
-// characters; returns its length. Every store has a fixed size (a copy of
-// the exact length would be a call); what a store writes past the text is
-// scratch, and a later store overwrites what an earlier one put in its way.
+// The text of a finite nonzero magnitude from `out` on, with room for 17
+// characters (digits on both sides of the point: 9 + 8); returns its length. Every store has a fixed size (a
+// copy of the exact length would be a call); what a store writes past the text is scratch, and a later store
+// overwrites what an earlier one put in its way.
 int write_decimal_text(char* out, DecimalFloat decimal) {
     const SignificandDigits digits = significand_digits(decimal.significand);
     const int n = digits.digit_count;

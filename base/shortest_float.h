@@ -28,8 +28,9 @@ inline constexpr std::size_t shortest_float_buffer_size = 32;
 // (fixed when that is no longer than the exponent form "1.5e+10", "1e-05";
 // "inf", "-inf", "nan", "-nan", "0", "-0"), except that a fixed integer never
 // shows more digits than the shortest decimal has: "497655870", not the exact
-// 497655872. Writes shortest_float_buffer_size characters from `out` on and
-// returns the end of the text.
+// 497655872. `out` must have room for shortest_float_buffer_size
+// characters, of which it may overwrite some past the text; returns the end
+// of the text.
 char* write_shortest(char* out, float value);
 
 }  // namespace tolvane
