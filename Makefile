@@ -68,7 +68,8 @@ test-windows: windows
 # Every 32-bit pattern through every float descriptor, against the exact reference (long);
 # then K and the concentration for every float, the model's log10 and 10^y against the C library's.
 exhaustive: build
-	cmake --build build --target format_exhaustive model_exhaustive
+	cmake --build build --target format_exhaustive model_exhaustive shortest_float_exhaustive
+	build/tests/base/shortest_float_exhaustive
 	build/tests/format/format_exhaustive
 	build/tests/model/model_exhaustive 2
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/shortest_float.h"
 #include "base/utf8.h"
 
 namespace tolvane {
@@ -57,65 +58,9 @@ void append_escaped(std::string& out, std::string_view text) {
     }
 }
 
-namespace {
-
-// The shorter of the plain and the exponent text of the value's fewest
-// digits, built from its shortest exponent form.
-void append_fewest_digits(std::string& out, float value) {
-    char scientific[32];
-    const auto end =
-        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific).ptr;
-    const std::string_view shortest(scientific, static_cast<std::size_t>(end - scientific));
-    const std::size_t e = shortest.find('e');
-    if (e == std::string_view::npos) {  // inf, nan
-        out += shortest;
-        return;
-    }
-    // The same digits without the exponent: zeros after them or in front.
-    const bool negative = shortest[0] == '-';
-    std::string digits;
-    for (const char c : shortest.substr(negative ? 1 : 0, e - (negative ? 1 : 0))) {
-        if (c != '.') digits += c;
-    }
-    int exponent = 0;
-    std::from_chars(shortest.data() + e + 1 + (shortest[e + 1] == '+' ? 1 : 0),
-                    shortest.data() + shortest.size(), exponent);
-    const int whole_digits = exponent + 1;
-    std::string plain = negative ? "-" : "";
-    if (whole_digits <= 0) {
-        plain += "0.";
-        plain.append(static_cast<std::size_t>(-whole_digits), '0');
-        plain += digits;
-    } else if (static_cast<std::size_t>(whole_digits) >= digits.size()) {
-        plain += digits;
-        plain.append(static_cast<std::size_t>(whole_digits) - digits.size(), '0');
-    } else {
-        plain += std::string_view(digits).substr(0, static_cast<std::size_t>(whole_digits));
-        plain += '.';
-        plain += std::string_view(digits).substr(static_cast<std::size_t>(whole_digits));
-    }
-    if (plain.size() <= shortest.size()) {
-        out += plain;
-    } else {
-        out += shortest;
-    }
-}
-
-}  // namespace
-
 void append_shortest(std::string& out, float value) {
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-    // The plain form writes an integer's exact digits: from eight of them on,
-    // fewer may read back to the same value ("497655870", not 497655872).
-    constexpr std::size_t exact_digits_at_most = 7;
-    const std::size_t sign = text.starts_with('-') ? 1 : 0;
-    if (text.find_first_of(".e") == std::string_view::npos && text.size() - sign > exact_digits_at_most) {
-        append_fewest_digits(out, value);
-        return;
-    }
-    out += text;
+    char text[shortest_float_buffer_size];
+    out.append(text, write_shortest(text, value));
 }
 
 void append_coordinate(std::string& out, double value) {

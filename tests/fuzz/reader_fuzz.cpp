@@ -9,13 +9,16 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "base/shortest_float.h"
 #include "input/field_text.h"
 #include "input/convert_number_token.h"
 #include "input/number_token.h"
 #include "input/plain_decimal.h"
 #include "input/read_free_form_real.h"
+#include "tests/base/shortest_float_reference.h"
 #include "tests/input/reference_number_token.h"
 
 namespace {
@@ -66,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (stored) require(std::bit_cast<std::uint32_t>(first) == 0u || std::isinf(first));
             break;
         default: require(false);
+    }
+
+    // A stored number as the results table writes it: the reference's text.
+    if (stored) {
+        char shortest[tolvane::shortest_float_buffer_size];
+        const std::string ours(shortest, tolvane::write_shortest(shortest, first));
+        require(ours == tolvane::test_support::reference_shortest(first));
     }
 
     // What the first character alone decides.
