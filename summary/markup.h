@@ -17,7 +17,7 @@ void append_coordinate(std::string& out, double value);
 
 // The shortest decimal that reads back to the same 32-bit value, plain or
 // with an exponent, whichever is shorter: never more digits than that
-// ("497655870", not the exact 497655872; "4.9765587e+15").
+// ("497655870", not the exact 497655872; "4.976559e+15").
 void append_shortest(std::string& out, float value);
 // The shortest decimal that reads back to the same value.
 void append_shortest(std::string& out, double value);
