@@ -140,10 +140,18 @@ void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string>
     row.first_cell = chunk.cell_count;
     row.cell_count = cells.size();
     row.fault.assign(fault);
+    // A short cell is copied: swapping two strings that hold their text in
+    // place copies more than that.
+    constexpr std::size_t swapped_from = 64;
     for (std::string& cell : cells) {
         if (chunk.cell_count == chunk.cells.size()) chunk.cells.emplace_back();
-        chunk.text_size += cell.size();
-        chunk.cells[chunk.cell_count++].swap(cell);
+        std::string& kept = chunk.cells[chunk.cell_count++];
+        if (cell.size() < swapped_from) {
+            kept.assign(cell);
+        } else {
+            kept.swap(cell);
+        }
+        chunk.text_size += kept.size();
     }
 }
 

@@ -63,10 +63,11 @@ struct ScreenedChunk {
 
 void clear_chunk(RowChunk& chunk);
 
-// Adds a row to the chunk, taking the cells' text: each is swapped with a
-// buffer the chunk kept, which the reader then reuses, so that no cell is
-// copied on its way from the reader to the screening.
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells, std::string_view fault);
+// Adds a row to the chunk, taking the cells' text: a long cell is swapped
+// with a buffer the chunk kept, which the reader then reuses, so that no long
+// cell is copied on its way from the reader to the screening.
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells,
+                   std::string_view fault);
 
 std::span<const std::string> row_cells(const RowChunk& chunk, const ChunkRow& row);
 
