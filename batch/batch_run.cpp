@@ -7,7 +7,6 @@
 #include <span>
 #include <string_view>
 #include <thread>
-#include <variant>
 
 #include "batch/block_output.h"
 #include "batch/chunk_pipeline.h"
@@ -111,7 +110,8 @@ std::string results_label(const BatchOptions& options) {
 
 bool all_blank(std::span<const std::string> cells) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    return std::ranges::all_of(cells, [&](const std::string& cell) { return std::ranges::all_of(cell, blank); });
+    return std::ranges::all_of(cells,
+                               [&](const std::string& cell) { return std::ranges::all_of(cell, blank); });
 }
 
 // The first refusal of the report ends the run; later ones are not told.
@@ -217,16 +217,6 @@ bool take_header(BatchRun& run, const TableRow& row) {
     return true;
 }
 
-void add_to_summary(SummaryRows& summary, std::vector<SummaryEntry>& entries) {
-    for (SummaryEntry& entry : entries) {
-        if (auto* screened = std::get_if<ScreenedChemical>(&entry)) {
-            add_screened(summary, std::move(*screened));
-        } else {
-            add_rejected(summary, std::move(std::get<RejectedRow>(entry)));
-        }
-    }
-}
-
 // Writes out a piece of a screened chunk, whole rows: their run blocks
 // (after the banner, before the first of the run), straight from the chunk
 // when they fill a block, then their results lines.
@@ -274,7 +264,7 @@ void write_chunk(BatchRun& run, ScreenedChunk& screened) {
     }
     run.screened += screened.screened;
     run.rejected += screened.rejected;
-    if (run.has_summary) add_to_summary(run.summary, screened.summary);
+    if (run.has_summary) add_summary_entries(run.summary, screened.summary);
     tick_progress(run.progress, run.rows_in_outputs, screened.bytes_read);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "app/concentration_text.h"
 #include "app/press.h"
 #include "base/check.h"
 #include "batch/results_table.h"
@@ -68,27 +67,12 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string> c
     return screened;
 }
 
-SummaryEntry summary_entry(const ChunkRow& row, std::string_view chemical, const ScreenedRow& screened) {
-    if (!screened.accepted) {
-        std::string status;
-        append_status(status, screened.fields, screened.cell_problems);
-        return RejectedRow{row.number, std::string(chemical), std::move(status)};
-    }
-    return ScreenedChemical{row.number,
-                            std::string(chemical),
-                            screened.result.concentration,
-                            concentration_text(screened.result.concentration),
-                            screened.fields.inputs.koc,
-                            screened.fields.inputs.half_life,
-                            screened.result.koc_out_of_range};
-}
-
 void screen_malformed_row(const RowScreening& how, std::span<const std::string> cells, const ChunkRow& row,
                           std::string_view fault, ScreenedChunk& out) {
     append_malformed_row(out.results, row.number, cells, *how.columns, fault, how.threshold);
     if (how.with_summary) {
         const std::string_view chemical = field_cell(*how.columns, cells, Column::chemical);
-        out.summary.emplace_back(RejectedRow{row.number, std::string(chemical), std::string(fault)});
+        out.summary.push_back(malformed_summary_entry(row.number, chemical, fault));
     }
     ++out.rejected;
 }
@@ -114,7 +98,7 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
     if (screened.accepted && how.with_report) {
         append_run_block(out.report, time, chemical_field(chemical), screened.fields.inputs, screened.result);
     }
-    if (how.with_summary) out.summary.push_back(summary_entry(row, chemical, screened));
+    if (how.with_summary) out.summary.push_back(summary_entry(row.number, chemical, screened));
     ++(screened.accepted ? out.screened : out.rejected);
 }
 

@@ -6,13 +6,12 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "batch/number_cell.h"
+#include "batch/summary_output.h"
 #include "batch/table_columns.h"
 #include "platform/clock.h"
-#include "summary/summary_rows.h"
 
 namespace tolvane {
 
@@ -24,9 +23,6 @@ struct ChunkRow {
     std::size_t cell_count = 0;
     std::string fault;  // empty for a well-formed record
 };
-
-// What the summary page gets of a row, in row order.
-using SummaryEntry = std::variant<ScreenedChemical, RejectedRow>;
 
 // A run of consecutive data rows as read, to be screened as a whole on any
 // thread. Its buffers are kept from one use to the next.

@@ -23,25 +23,34 @@ std::string date_text(const LocalTime& time) {
 
 }  // namespace
 
-void add_summary_row(SummaryRows& summary, std::uint64_t row_number, std::span<const std::string> cells,
-                     const TableColumns& columns, const ScreenedRow& row) {
-    const std::string chemical(field_cell(columns, cells, Column::chemical));
+SummaryEntry summary_entry(std::uint64_t row_number, std::string_view chemical, const ScreenedRow& row) {
     if (!row.accepted) {
         std::string status;
         append_status(status, row.fields, row.cell_problems);
-        add_rejected(summary, {row_number, chemical, status});
-        return;
+        return RejectedRow{row_number, std::string(chemical), std::move(status)};
     }
-    add_screened(summary, {row_number, chemical, row.result.concentration,
-                           concentration_text(row.result.concentration), row.fields.inputs.koc,
-                           row.fields.inputs.half_life, row.result.koc_out_of_range});
+    return ScreenedChemical{row_number,
+                            std::string(chemical),
+                            row.result.concentration,
+                            concentration_text(row.result.concentration),
+                            row.fields.inputs.koc,
+                            row.fields.inputs.half_life,
+                            row.result.koc_out_of_range};
 }
 
-void add_summary_malformed_row(SummaryRows& summary, std::uint64_t row_number,
-                               std::span<const std::string> cells, const TableColumns& columns,
-                               std::string_view fault) {
-    add_rejected(summary,
-                 {row_number, std::string(field_cell(columns, cells, Column::chemical)), std::string(fault)});
+SummaryEntry malformed_summary_entry(std::uint64_t row_number, std::string_view chemical,
+                                     std::string_view fault) {
+    return RejectedRow{row_number, std::string(chemical), std::string(fault)};
+}
+
+void add_summary_entries(SummaryRows& summary, std::vector<SummaryEntry>& entries) {
+    for (SummaryEntry& entry : entries) {
+        if (auto* screened = std::get_if<ScreenedChemical>(&entry)) {
+            add_screened(summary, std::move(*screened));
+        } else {
+            add_rejected(summary, std::move(std::get<RejectedRow>(entry)));
+        }
+    }
 }
 
 std::string write_summary_page(const BatchOptions& options, SummaryRows& summary) {

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "batch/batch_run.h"
 #include "batch/results_table.h"
@@ -13,12 +15,13 @@
 
 namespace tolvane {
 
-// One row for the page, from what the results table was given.
-void add_summary_row(SummaryRows& summary, std::uint64_t row_number, std::span<const std::string> cells,
-                     const TableColumns& columns, const ScreenedRow& row);
-void add_summary_malformed_row(SummaryRows& summary, std::uint64_t row_number,
-                               std::span<const std::string> cells, const TableColumns& columns,
-                               std::string_view fault);
+// What the page takes of a row, from what the results table was given; made
+// while the row is screened, on any thread, and added in row order.
+using SummaryEntry = std::variant<ScreenedChemical, RejectedRow>;
+SummaryEntry summary_entry(std::uint64_t row_number, std::string_view chemical, const ScreenedRow& row);
+SummaryEntry malformed_summary_entry(std::uint64_t row_number, std::string_view chemical,
+                                     std::string_view fault);
+void add_summary_entries(SummaryRows& summary, std::vector<SummaryEntry>& entries);
 
 // Renders the page and puts it in place whole (written beside it, renamed
 // over it when complete). Empty when done, else the line to tell.
