@@ -1,6 +1,5 @@
 #include "app/press.h"
 
-#include "report/report_writer.h"
 #include "report/run_block.h"
 
 namespace tolvane {
@@ -16,17 +15,9 @@ Press screen_press(const std::array<FieldText, numeric_field_count>& numbers,
 FileOutcome append_press(TextRecordFile& report, bool with_banner, const LocalTime& now,
                          const FieldText& chemical, const ScreeningInputs& inputs,
                          const ScreeningResult& result) {
-    // The press's records reach the report whole or not at all: a reader
-    // never finds inputs without their concentration.
-    const GroupStart start = report.start_group();
-    FileOutcome refused = with_banner ? write_banner(report) : std::nullopt;
-    if (!refused) refused = write_run_block(report, now, chemical, inputs, result);
-    if (refused) {
-        report.cut_back_to(start);
-    } else {
-        report.end_group();
-    }
-    return refused;
+    std::string press;
+    render_press(press, with_banner, now, chemical, inputs, result);
+    return append_rendered_presses(report, press);
 }
 
 void render_press(std::string& presses, bool with_banner, const LocalTime& now, const FieldText& chemical,
@@ -36,6 +27,8 @@ void render_press(std::string& presses, bool with_banner, const LocalTime& now, 
 }
 
 FileOutcome append_rendered_presses(TextRecordFile& report, std::string_view presses) {
+    // The press's records reach the report whole or not at all: a reader
+    // never finds inputs without their concentration.
     const GroupStart start = report.start_group();
     const FileOutcome refused = report.write_records(presses);
     if (refused) {
