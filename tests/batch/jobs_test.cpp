@@ -36,12 +36,10 @@ struct TestWork {
     std::vector<std::string> written;  // only ever touched by the write in turn
 };
 
-void slow_screening(const void* context, const RowChunk& chunk, ScreenedChunk& screened) {
-    const auto& work = *static_cast<const TestWork*>(context);
+void slow_screening(const void* /*context*/, const RowChunk& chunk, ScreenedChunk& screened) {
     const std::uint64_t first = chunk.rows[0].number;
     std::this_thread::sleep_for(std::chrono::microseconds((first * 7919) % 700));
     screened.results = "rows from " + std::to_string(first) + "\n";
-    (void)work;
 }
 
 void note_write(void* context, ScreenedChunk& screened) {
@@ -65,7 +63,7 @@ TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereGiven) {
     for (const std::size_t jobs : {1, 2, 3, 8}) {
         TestWork work;
         {
-            ChunkPipeline pipeline(jobs, slow_screening, &work, note_write, &work);
+            ChunkPipeline pipeline(jobs, slow_screening, nullptr, note_write, &work);
             give_chunks(pipeline, 200);
             pipeline.finish();
             ASSERT_EQ(work.written.size(), 200u) << jobs;
@@ -85,7 +83,7 @@ TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereGiven) {
 TEST(ChunkPipeline, GoingAwayFinishesEveryChunkGiven) {
     TestWork work;
     {
-        ChunkPipeline pipeline(4, slow_screening, &work, note_write, &work);
+        ChunkPipeline pipeline(4, slow_screening, nullptr, note_write, &work);
         give_chunks(pipeline, 6);
     }
     ASSERT_EQ(work.written.size(), 6u);
