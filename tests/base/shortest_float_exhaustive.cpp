@@ -5,17 +5,15 @@
 // status 1 when any text differs.
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "base/shortest_float.h"
 #include "tests/base/shortest_float_reference.h"
+#include "tests/exhaustive_blocks.h"
 
 namespace {
 
@@ -23,15 +21,7 @@ constexpr std::uint32_t block_bits = 24;
 constexpr std::uint32_t block_count = 256;
 constexpr int thread_count = 2;
 
-std::mutex print_mutex;
-
-struct Totals {
-    std::atomic<std::uint32_t> next_block{0};
-    std::atomic<std::uint32_t> blocks_done{0};
-    std::atomic<std::uint64_t> differences{0};
-};
-
-void check_block(std::uint32_t block, Totals& totals) {
+void check_block(std::uint32_t block, std::atomic<std::uint64_t>& differences) {
     char text[tolvane::shortest_float_buffer_size];
     const std::uint64_t first = std::uint64_t{block} << block_bits;
     const std::uint64_t end = first + (std::uint64_t{1} << block_bits);
@@ -41,8 +31,8 @@ void check_block(std::uint32_t block, Totals& totals) {
         const std::string ours(text, tolvane::write_shortest(text, value));
         const std::string expected = tolvane::test_support::reference_shortest(value);
         if (ours == expected) continue;
-        if (totals.differences.fetch_add(1) < 20) {
-            std::lock_guard lock(print_mutex);
+        if (differences.fetch_add(1) < 20) {
+            const std::lock_guard lock(tolvane::test_support::print_mutex());
             std::printf("DIFFERENCE %08X: got |%s| expected |%s|\n", bits, ours.c_str(), expected.c_str());
             std::fflush(stdout);
         }
@@ -52,48 +42,20 @@ void check_block(std::uint32_t block, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t first_block =
-        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
-    const std::uint32_t end_block =
-        argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : block_count;
-    if (first_block > end_block || end_block > block_count) {
-        std::fprintf(stderr, "usage: shortest_float_exhaustive [first_block [end_block]] (blocks 0..256)\n");
-        return 2;
-    }
-    Totals totals;
-    totals.next_block = first_block;
-    const std::uint32_t blocks = end_block - first_block;
-    const auto start = std::chrono::steady_clock::now();
-    const auto seconds_since_start = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    using namespace tolvane::test_support;
+    const std::optional<BlockRange> range =
+        block_range_of(argc, argv, 1, block_count, "shortest_float_exhaustive");
+    if (!range) return 2;
     std::printf("writing patterns %08llX..%08llX as their shortest decimals with %d threads\n",
-                static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
-                static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
+                static_cast<unsigned long long>(std::uint64_t{range->first} << block_bits),
+                static_cast<unsigned long long>((std::uint64_t{range->end} << block_bits) - 1), thread_count);
     std::fflush(stdout);
-
-    auto worker = [&]() {
-        for (;;) {
-            const std::uint32_t block = totals.next_block.fetch_add(1);
-            if (block >= end_block) return;
-            check_block(block, totals);
-            const std::uint32_t done = totals.blocks_done.fetch_add(1) + 1;
-            if (done % 16 != 0 && done != blocks) continue;
-            const double seconds = seconds_since_start();
-            std::lock_guard lock(print_mutex);
-            std::printf("%u/%u blocks done, %llu differences so far, %.0f s elapsed, about %.0f s left\n",
-                        done, blocks, static_cast<unsigned long long>(totals.differences.load()), seconds,
-                        seconds / done * (blocks - done));
-            std::fflush(stdout);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < thread_count; ++i) threads.emplace_back(worker);
-    for (std::thread& t : threads) t.join();
-
-    const std::uint64_t differences = totals.differences.load();
+    std::atomic<std::uint64_t> differences{0};
+    const double seconds = run_blocks(
+        *range, thread_count, 16, [&](std::uint32_t block) { check_block(block, differences); },
+        [&] { return differences.load(); });
     std::printf("SUMMARY: %llu patterns checked, %llu differences, %.0f s\n",
-                static_cast<unsigned long long>(std::uint64_t{blocks} << block_bits),
-                static_cast<unsigned long long>(differences), seconds_since_start());
+                static_cast<unsigned long long>(std::uint64_t{range->end - range->first} << block_bits),
+                static_cast<unsigned long long>(differences.load()), seconds);
     return differences == 0 ? 0 : 1;
 }

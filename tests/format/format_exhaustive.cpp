@@ -5,18 +5,16 @@
 // summary line. Exit status 1 when any field differs.
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 #include <initializer_list>
 #include <iterator>
 
 #include "format/render.h"
+#include "tests/exhaustive_blocks.h"
 #include "tests/format/reference_format.h"
 
 namespace {
@@ -35,11 +33,7 @@ constexpr std::uint32_t block_bits = 24;
 constexpr std::uint32_t block_count = 128;  // of magnitudes 0..7FFFFFFF
 constexpr int thread_count = 2;
 
-std::mutex print_mutex;
-
 struct Totals {
-    std::atomic<std::uint32_t> next_block{0};
-    std::atomic<std::uint32_t> blocks_done{0};
     std::atomic<std::uint64_t> fields{0};
     std::atomic<std::uint64_t> differences{0};
 };
@@ -47,7 +41,7 @@ struct Totals {
 void report_difference(std::uint32_t bits, const Descriptor& d, const std::string& ours,
                        const std::string& expected, std::uint64_t count) {
     if (count > 20) return;
-    std::lock_guard lock(print_mutex);
+    const std::lock_guard lock(tolvane::test_support::print_mutex());
     std::printf("DIFFERENCE %s of %08X (%.9g): got |%s| expected |%s|\n", d.name, bits,
                 static_cast<double>(std::bit_cast<float>(bits)), ours.c_str(), expected.c_str());
     std::fflush(stdout);
@@ -90,50 +84,23 @@ void check_block(std::uint32_t block, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::uint32_t first_block =
-        argc > 1 ? static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 0;
-    const std::uint32_t end_block =
-        argc > 2 ? static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)) : block_count;
-    if (first_block > end_block || end_block > block_count) {
-        std::fprintf(stderr, "usage: format_exhaustive [first_block [end_block]] (blocks 0..128)\n");
-        return 2;
-    }
-    Totals totals;
-    totals.next_block = first_block;
-    const auto start = std::chrono::steady_clock::now();
-    const std::uint32_t blocks = end_block - first_block;
+    using namespace tolvane::test_support;
+    const std::optional<BlockRange> range = block_range_of(argc, argv, 1, block_count, "format_exhaustive");
+    if (!range) return 2;
     std::printf(
         "checking magnitudes %08llX..%08llX with both signs under ES10.2, F10.3, F10.1, F4.1 with %d "
         "threads\n",
-        static_cast<unsigned long long>(std::uint64_t{first_block} << block_bits),
-        static_cast<unsigned long long>((std::uint64_t{end_block} << block_bits) - 1), thread_count);
+        static_cast<unsigned long long>(std::uint64_t{range->first} << block_bits),
+        static_cast<unsigned long long>((std::uint64_t{range->end} << block_bits) - 1), thread_count);
     std::fflush(stdout);
-
-    auto worker = [&]() {
-        for (;;) {
-            const std::uint32_t block = totals.next_block.fetch_add(1);
-            if (block >= end_block) return;
-            check_block(block, totals);
-            const std::uint32_t done = totals.blocks_done.fetch_add(1) + 1;
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            std::lock_guard lock(print_mutex);
-            std::printf(
-                "block %3u done (%u/%u), %llu differences so far, %.0f s elapsed, about %.0f s left\n", block,
-                done, blocks, static_cast<unsigned long long>(totals.differences.load()), seconds,
-                seconds / done * (blocks - done));
-            std::fflush(stdout);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < thread_count; ++i) threads.emplace_back(worker);
-    for (std::thread& t : threads) t.join();
-
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Totals totals;
+    const double seconds = run_blocks(
+        *range, thread_count, 1, [&](std::uint32_t block) { check_block(block, totals); },
+        [&] { return totals.differences.load(); });
     const std::uint64_t differences = totals.differences.load();
     std::printf("SUMMARY: %llu fields of %llu patterns checked, %llu differences, %.0f s\n",
                 static_cast<unsigned long long>(totals.fields.load()),
-                static_cast<unsigned long long>(std::uint64_t{blocks} << (block_bits + 1)),
+                static_cast<unsigned long long>(std::uint64_t{range->end - range->first} << (block_bits + 1)),
                 static_cast<unsigned long long>(differences), seconds);
     return differences == 0 ? 0 : 1;
 }

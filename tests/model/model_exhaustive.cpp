@@ -7,18 +7,16 @@
 // ends with a summary line, exit status 1 when anything differs.
 #include <atomic>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "model/exp10.h"
 #include "model/log10.h"
 #include "model/screening_formula.h"
+#include "tests/exhaustive_blocks.h"
 
 namespace {
 
@@ -27,11 +25,7 @@ using namespace tolvane::screening_constants;
 constexpr std::uint32_t block_bits = 24;
 constexpr std::uint32_t block_count = 256;  // of all 2^32 patterns
 
-std::mutex print_mutex;
-
 struct Totals {
-    std::atomic<std::uint32_t> next_block{0};
-    std::atomic<std::uint32_t> blocks_done{0};
     std::atomic<std::uint64_t> k_values{0};
     std::atomic<std::uint64_t> concentrations{0};
     std::atomic<std::uint64_t> differences{0};
@@ -41,7 +35,7 @@ void report_difference(const char* what, float argument, float ours, float c_lib
     if (totals.differences.fetch_add(1) >= 100) {
         return;
     }
-    std::lock_guard lock(print_mutex);
+    const std::lock_guard lock(tolvane::test_support::print_mutex());
     std::printf("DIFFERENCE %s at %a (%.9g): ours %a, C library %a\n", what, static_cast<double>(argument),
                 static_cast<double>(argument), static_cast<double>(ours), static_cast<double>(c_library));
     std::fflush(stdout);
@@ -80,42 +74,18 @@ void check_block(std::uint32_t block, Totals& totals) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using namespace tolvane::test_support;
     const int thread_count = argc > 1 ? std::atoi(argv[1]) : 1;
     if (thread_count < 1) {
         std::fprintf(stderr, "usage: model_exhaustive [threads]\n");
         return 2;
     }
-    Totals totals;
-    const auto start = std::chrono::steady_clock::now();
     std::printf("checking K and the concentration for every float with %d thread(s)\n", thread_count);
     std::fflush(stdout);
-    auto worker = [&]() {
-        for (;;) {
-            const std::uint32_t block = totals.next_block.fetch_add(1);
-            if (block >= block_count) {
-                return;
-            }
-            check_block(block, totals);
-            const std::uint32_t done = totals.blocks_done.fetch_add(1) + 1;
-            if (done % 16 == 0) {
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                std::lock_guard lock(print_mutex);
-                std::printf("%u/%u blocks, %llu differences so far, %.0f s elapsed, about %.0f s left\n",
-                            done, block_count, static_cast<unsigned long long>(totals.differences.load()),
-                            seconds, seconds / done * (block_count - done));
-                std::fflush(stdout);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int i = 0; i < thread_count; ++i) {
-        threads.emplace_back(worker);
-    }
-    for (std::thread& t : threads) {
-        t.join();
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Totals totals;
+    const double seconds = run_blocks(
+        {0, block_count}, thread_count, 16, [&](std::uint32_t block) { check_block(block, totals); },
+        [&] { return totals.differences.load(); });
     const std::uint64_t differences = totals.differences.load();
     std::printf("SUMMARY: %llu K values and %llu concentrations checked, %llu differences, %.0f s\n",
                 static_cast<unsigned long long>(totals.k_values.load()),
