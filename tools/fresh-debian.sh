@@ -29,7 +29,7 @@ Usage: tools/fresh-debian.sh [options] [REF]
 Runs `make test` as root in a freshly bootstrapped Debian 12 root that has only
 `make`; `make test` installs everything else itself. Needs root, debootstrap
 (installed with apt-get when missing) and about 6.5 GB free where the root goes.
-It takes a while (about 26 minutes on 2 otherwise idle cores, twice that when
+It takes a while (about 29 minutes on 2 otherwise idle cores, twice that when
 the machine is busy). Prints the time of the `make test` step and of the whole
 run, keeps the full log, and exits with the status of `make test`.
 
