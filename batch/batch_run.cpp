@@ -32,7 +32,6 @@ namespace tolvane {
 namespace {
 
 constexpr std::string_view program_name = "tolvane3-batch";
-constexpr std::string_view standard_stream = "-";
 constexpr std::size_t report_block_size = 64 * 1024;
 // A chunk of rows is screened as a whole on one thread and written out at
 // once: large enough that handing it over costs nothing beside it, small
@@ -100,14 +99,6 @@ bool ends_with_tsv(std::string_view name) {
     return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 's' && (tail[3] | 0x20) == 'v';
 }
 
-std::string input_label(const BatchOptions& options) {
-    return options.input == standard_stream ? "standard input" : options.input;
-}
-
-std::string results_label(const BatchOptions& options) {
-    return options.results == standard_stream ? "standard output" : options.results;
-}
-
 bool all_blank(std::span<const std::string> cells) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     return std::ranges::all_of(cells,
@@ -128,6 +119,15 @@ void note_results_failure(BatchRun& run, const FileError& error) {
     }
 }
 
+// The report refused what was handed to it since `report_before`: it is taken
+// back, and the results lines held with it are dropped. Always false.
+bool report_refused(BatchRun& run, const GroupStart& report_before, const FileFailure& refusal) {
+    run.report.cut_back_to(report_before);
+    run.results.buffer.clear();
+    note_report_failure(run, refusal);
+    return false;
+}
+
 // Writes out both outputs at a row boundary, the report first: every row
 // whose results line is written has its run block written too. A refused
 // report drops the results held with it; refused results take back the
@@ -136,12 +136,8 @@ void note_results_failure(BatchRun& run, const FileError& error) {
 bool write_out_outputs(BatchRun& run, std::uint64_t last_row, const GroupStart& report_before) {
     if (run.output_refused) return false;
     if (run.has_report) {
-        if (const FileOutcome refused = run.report.write_out()) {
-            run.report.cut_back_to(report_before);
-            run.results.buffer.clear();
-            note_report_failure(run, *refused);
-            return false;
-        }
+        if (const FileOutcome refused = run.report.write_out())
+            return report_refused(run, report_before, *refused);
     }
     if (const FileError error = flush_output(run.results)) {
         if (run.has_report) run.report.cut_back_to(report_before);
@@ -228,12 +224,7 @@ bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view
         FileOutcome refused;
         if (!run.banner_written) refused = run.report.write_records(banner_records());
         if (!refused) refused = run.report.write_records(report_blocks);
-        if (refused) {
-            run.report.cut_back_to(report_before);
-            run.results.buffer.clear();
-            note_report_failure(run, *refused);
-            return false;
-        }
+        if (refused) return report_refused(run, report_before, *refused);
         run.banner_written = true;
     }
     run.results.buffer += results_lines;
@@ -351,6 +342,14 @@ bool progress_shown(const BatchOptions& options) {
 }
 
 }  // namespace
+
+std::string input_label(const BatchOptions& options) {
+    return options.input == standard_stream ? "standard input" : options.input;
+}
+
+std::string results_label(const BatchOptions& options) {
+    return options.results == standard_stream ? "standard output" : options.results;
+}
 
 std::size_t default_jobs() {
     // Unknown (0) on some systems: one thread is always right.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/number_cell.h"
 #include "batch/table_columns.h"
@@ -30,6 +31,15 @@ struct BatchOptions {
     std::optional<double> threshold;    // ppb; adds above_threshold to the results and the page
     std::size_t jobs = default_jobs();  // threads screening rows
 };
+
+// The name that stands for a standard stream: standard input as the table,
+// standard output as the results.
+inline constexpr std::string_view standard_stream = "-";
+
+// How messages name the table and the results: the name given, or "standard
+// input" / "standard output" for "-".
+std::string input_label(const BatchOptions& options);
+std::string results_label(const BatchOptions& options);
 
 inline constexpr int exit_all_screened = 0;
 inline constexpr int exit_some_rejected = 1;

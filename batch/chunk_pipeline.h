@@ -25,7 +25,7 @@ namespace tolvane {
 //
 // The caller fills a chunk (fresh_chunk) and gives it (submit). With `jobs`
 // threads at work in all, jobs - 1 run in the background; the caller's thread
-// screens and writes too, whenever more than `chunks_in_flight` chunks are
+// screens and writes too, whenever more than 2 * jobs chunks are
 // given and not yet written (then it takes the oldest one nobody has taken).
 // One job does every chunk on the caller's thread, in order.
 class ChunkPipeline {
@@ -47,8 +47,6 @@ public:
     void submit();
     // Returns once every chunk given is screened and written.
     void finish();
-
-    std::size_t chunks_in_flight() const { return limit_; }
 
 private:
     struct Given {

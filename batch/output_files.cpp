@@ -9,8 +9,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view standard_stream = "-";
-
 // One of the files as the clash check sees it.
 struct NamedFile {
     std::string_view role;  // "input", "report", "results", "summary"
@@ -38,15 +36,16 @@ std::string label(const NamedFile& file) { return std::string(file.role) + " " +
 
 std::string same_file_clash(const BatchOptions& options, FileHandle input) {
     std::array<NamedFile, 4> files{};
-    files[0] = options.input == standard_stream ? standard("input", "standard input", StandardStream::input)
-                                                : named("input", options.input);
+    files[0] = options.input == standard_stream
+                   ? standard("input", input_label(options), StandardStream::input)
+                   : named("input", options.input);
     files[0].identity = identity_of_handle(input);
     std::size_t count = 1;
     // A report named "-" is a file of that name: only the results use the
     // standard stream.
     if (!options.report.empty()) files[count++] = named("report", options.report);
     files[count++] = options.results == standard_stream
-                         ? standard("results", "standard output", StandardStream::output)
+                         ? standard("results", results_label(options), StandardStream::output)
                          : named("results", options.results);
     if (!options.summary.empty()) files[count++] = named("summary", options.summary);
     for (std::size_t later = 1; later < count; ++later) {

@@ -54,8 +54,7 @@ void add_summary_entries(SummaryRows& summary, std::vector<SummaryEntry>& entrie
 }
 
 std::string write_summary_page(const BatchOptions& options, SummaryRows& summary) {
-    const SummaryHeading heading{options.input == "-" ? "standard input" : options.input,
-                                 date_text(local_time_now()), TOLVANE_VERSION};
+    const SummaryHeading heading{input_label(options), date_text(local_time_now()), TOLVANE_VERSION};
     const FileError error = write_whole_file(options.summary, summary_page(heading, summary));
     if (!error) return {};
     return "cannot write summary " + options.summary + ": " + describe_system_error(error.system_code);

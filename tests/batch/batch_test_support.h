@@ -25,6 +25,16 @@ inline void drain(int handle, std::string& into) {
     while ((n = ::read(handle, buffer, sizeof buffer)) > 0) into.append(buffer, static_cast<std::size_t>(n));
 }
 
+// In a child: becomes the program, opened before as `program`, with `args`;
+// exit status 127 when it cannot.
+[[noreturn]] inline void exec_program(int program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(TOLVANE_BATCH_PROGRAM)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::fexecve(program, argv.data(), environ);
+    _exit(127);
+}
+
 // Runs the program with `args`, `input` on its standard input (through a
 // pipe, or a temporary file when large) and its two outputs captured.
 // `in_child` runs in the child just before the program starts.
@@ -53,11 +63,7 @@ inline ProgramRun run_program(const std::vector<std::string>& args, const std::s
         // user's reach, while the program file itself may be run by anyone.
         const int program = ::open(TOLVANE_BATCH_PROGRAM, O_RDONLY | O_CLOEXEC);
         if (in_child != nullptr) in_child();
-        std::vector<char*> argv{const_cast<char*>(TOLVANE_BATCH_PROGRAM)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::fexecve(program, argv.data(), environ);
-        _exit(127);
+        exec_program(program, args);
     }
     ::close(input_handle);
     ::close(out_pipe[1]);

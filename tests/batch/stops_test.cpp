@@ -110,11 +110,7 @@ Started start_program(const std::vector<std::string>& args, int input, int outpu
         ::dup2(input, STDIN_FILENO);
         ::dup2(output, STDOUT_FILENO);
         ::dup2(error, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(TOLVANE_BATCH_PROGRAM)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::fexecve(program, argv.data(), environ);
-        _exit(127);
+        batch_testing::exec_program(program, args);
     }
     ::close(program);
     return {pid};
