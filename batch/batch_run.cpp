@@ -70,6 +70,10 @@ struct BatchRun {
     // The rows whose results lines, and run blocks when accepted, are both
     // written out: the two outputs always agree up to here.
     std::uint64_t rows_in_outputs = 0;
+    GroupStart report_at_results;  // where the report stood then
+    // The rows whose run blocks are written out and whose results lines are
+    // written or held.
+    std::uint64_t rows_in_report = 0;
     int stop_signal = 0;  // the signal that stopped the run at a row boundary
     // An output refused a write: nothing more is written to either. Set by
     // whichever thread writes, read by the one that reads the table.
@@ -119,37 +123,58 @@ void note_results_failure(BatchRun& run, const FileError& error) {
     }
 }
 
-// The report refused what was handed to it since `report_before`: it is taken
-// back, and the results lines held with it are dropped. Always false.
-bool report_refused(BatchRun& run, const GroupStart& report_before, const FileFailure& refusal) {
-    run.report.cut_back_to(report_before);
-    run.results.buffer.clear();
-    note_report_failure(run, refusal);
-    return false;
-}
-
-// Writes out both outputs at a row boundary, the report first: every row
-// whose results line is written has its run block written too. A refused
-// report drops the results held with it; refused results take back the
-// report's blocks since `report_before`. Either way both end where they
-// ended before, on the same row. `last_row` is the row the outputs then end on.
-bool write_out_outputs(BatchRun& run, std::uint64_t last_row, const GroupStart& report_before) {
-    if (run.output_refused) return false;
-    if (run.has_report) {
-        if (const FileOutcome refused = run.report.write_out())
-            return report_refused(run, report_before, *refused);
-    }
+// Writes out the results lines held, those of the rows up to `last_row`,
+// whose run blocks the report holds already. Refused, the report is taken
+// back to where the results were last written out, so that both end on the
+// same row.
+bool write_out_results(BatchRun& run, std::uint64_t last_row) {
     if (const FileError error = flush_output(run.results)) {
-        if (run.has_report) run.report.cut_back_to(report_before);
+        if (run.has_report) run.report.cut_back_to(run.report_at_results);
         note_results_failure(run, error);
         return false;
     }
     run.rows_in_outputs = last_row;
+    if (run.has_report) run.report_at_results = run.report.mark();
     return true;
 }
 
-bool write_out_outputs(BatchRun& run, std::uint64_t last_row) {
-    return write_out_outputs(run, last_row, run.report.mark());
+// The report refused what was handed to it since `report_before`: it is taken
+// back, and the results lines of those rows are dropped (those held before
+// `results_kept`). The lines held of the rows before them, whose blocks the
+// report keeps, are written out. Always false.
+bool report_refused(BatchRun& run, const GroupStart& report_before, std::size_t results_kept,
+                    const FileFailure& refusal) {
+    run.report.cut_back_to(report_before);
+    note_report_failure(run, refusal);
+    run.results.buffer.resize(results_kept);
+    write_out_results(run, run.rows_in_report);
+    return false;
+}
+
+// Writes out the report at a row boundary, `last_row`, and then the results
+// lines once a block of them has gathered (or at once): every row whose
+// results line is written has its run block written too. A refused report
+// takes back what was handed to it since `report_before` and the results
+// lines held after `results_kept`; refused results take the report back to
+// where the results were last written out. Either way both end on the same
+// row. Results are held for a block of their own rather than written with
+// every piece of the report: each write costs the system the same whether it
+// carries a few kilobytes or sixty-four.
+bool write_out_outputs(BatchRun& run, std::uint64_t last_row, const GroupStart& report_before,
+                       std::size_t results_kept, bool results_at_once) {
+    if (run.output_refused) return false;
+    if (run.has_report) {
+        if (const FileOutcome refused = run.report.write_out())
+            return report_refused(run, report_before, results_kept, *refused);
+    }
+    run.rows_in_report = last_row;
+    if (!results_at_once && run.results.buffer.size() < run.results.block_size) return true;
+    return write_out_results(run, last_row);
+}
+
+// Writes out everything held, at the boundary of the last row handed over.
+bool write_out_outputs(BatchRun& run) {
+    return write_out_outputs(run, run.rows_in_report, run.report.mark(), run.results.buffer.size(), true);
 }
 
 bool open_outputs(BatchRun& run) {
@@ -205,7 +230,7 @@ bool take_header(BatchRun& run, const TableRow& row) {
     append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
     // The heading line goes out at once, so that results cut back to no rows
     // still say what their columns are.
-    if (!write_out_outputs(run, 0)) return false;
+    if (!write_out_outputs(run)) return false;
     run.screening = RowScreening{&run.columns,   run.options->decimal_mark, run.options->dialog_reading,
                                  run.has_report, run.has_summary,           run.options->threshold};
     run.pipeline = std::make_unique<ChunkPipeline>(run.options->jobs, screen_chunk_of, &run.screening,
@@ -220,15 +245,16 @@ bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view
                  std::uint64_t last_row) {
     if (run.output_refused) return false;
     const GroupStart report_before = run.report.mark();
+    const std::size_t results_kept = run.results.buffer.size();
     if (run.has_report && !report_blocks.empty()) {
         FileOutcome refused;
         if (!run.banner_written) refused = run.report.write_records(banner_records());
         if (!refused) refused = run.report.write_records(report_blocks);
-        if (refused) return report_refused(run, report_before, *refused);
+        if (refused) return report_refused(run, report_before, results_kept, *refused);
         run.banner_written = true;
     }
     run.results.buffer += results_lines;
-    return write_out_outputs(run, last_row, report_before);
+    return write_out_outputs(run, last_row, report_before, results_kept, false);
 }
 
 // Hands a screened chunk to the outputs in pieces of about a block each, so
@@ -307,7 +333,7 @@ void finish_outputs(BatchRun& run) {
     if (run.results_handle != no_file_handle) {
         // Also after an error of the input: the rows taken before it are
         // whole, and both outputs get them.
-        write_out_outputs(run, run.rows_in_outputs);
+        write_out_outputs(run);
         if (run.results_owned) close_handle(run.results_handle);
         run.results_handle = no_file_handle;
     }

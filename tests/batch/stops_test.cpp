@@ -97,6 +97,27 @@ TEST(BatchStops, FullFileSystem) {
     EXPECT_GT(rows, 0u);
 }
 
+// Only the results fill their file system, after several blocks of them
+// went out: the report, elsewhere, is taken back to the row where the
+// results end, however many of its blocks were written after that row.
+TEST(BatchStops, FullFileSystemUnderTheResultsOnly) {
+    TempDir dir;
+    const test_support::SmallFileSystem small_file_system(dir / "small", "300k");
+    ASSERT_TRUE(small_file_system.folder_made());
+    if (!small_file_system.mounted()) GTEST_SKIP() << "mounting a small tmpfs is not permitted here";
+    const std::string report = dir / "report.txt";
+    const std::string results = small_file_system.path() + "/results.csv";
+    write_file(report, "kept\r\n");
+    const auto run = run_program({"--report", report, "--results", results, "-"}, table(20000));
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(run.err.starts_with("tolvane3-batch: cannot write results " + results +
+                                    ": No space left on device; report and results hold rows 1-"))
+        << run.err;
+    const std::size_t rows = expect_outputs_agree("kept\r\n", file_contents(report), file_contents(results));
+    EXPECT_EQ(rows_told(run.err), rows);
+    EXPECT_GT(rows, 1000u);
+}
+
 // The program started with its outputs where the test says; its exit status,
 // or 128 plus the signal that ended it.
 struct Started {
