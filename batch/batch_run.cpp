@@ -312,7 +312,7 @@ bool take_row(void* context, const TableRow& row) {
     }
     RowChunk& chunk = run.pipeline->fresh_chunk();
     add_chunk_row(chunk, ++run.rows, row.cells, row.fault);
-    if (chunk.row_count >= rows_per_chunk || chunk.text_size >= chunk_text_limit) submit_chunk(run);
+    if (chunk.row_count >= rows_per_chunk || chunk.text.size() >= chunk_text_limit) submit_chunk(run);
     // A refused output ends the run: the rows after the last whole write are
     // not written.
     return !run.output_refused;

@@ -46,7 +46,7 @@ void append_status(std::string& out, const ScreenedFields& fields,
 
 namespace {
 
-void append_carried(std::string& out, std::span<const std::string> cells, const TableColumns& columns) {
+void append_carried(std::string& out, std::span<const std::string_view> cells, const TableColumns& columns) {
     for (const std::size_t cell : columns.carried) {
         out += ',';
         if (cell < cells.size()) append_csv_cell(out, cells[cell]);
@@ -73,11 +73,12 @@ void append_results_header(std::string& out, std::span<const std::string> header
                            std::optional<double> threshold) {
     out += results_columns;
     if (threshold) out += ",above_threshold";
-    append_carried(out, header, columns);
+    const std::vector<std::string_view> header_cells(header.begin(), header.end());
+    append_carried(out, header_cells, columns);
     out += '\n';
 }
 
-void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string_view> cells,
                         const TableColumns& columns, const ScreenedRow& row,
                         std::optional<double> threshold) {
     append_number(out, row_number);
@@ -114,7 +115,7 @@ void append_results_row(std::string& out, std::uint64_t row_number, std::span<co
     out += '\n';
 }
 
-void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string_view> cells,
                           const TableColumns& columns, std::string_view fault,
                           std::optional<double> threshold) {
     append_number(out, row_number);

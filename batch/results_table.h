@@ -44,13 +44,13 @@ void append_results_header(std::string& out, std::span<const std::string> header
 // value empty, and a refused row all the model's columns. With a threshold,
 // above_threshold is "yes" when the concentration is above it, "no" when
 // not, and empty for a refused row.
-void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+void append_results_row(std::string& out, std::uint64_t row_number, std::span<const std::string_view> cells,
                         const TableColumns& columns, const ScreenedRow& row,
                         std::optional<double> threshold = std::nullopt);
 
 // The results line of a record that could not be taken apart: its number,
 // the chemical when the record has that cell, and what is wrong with it.
-void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string> cells,
+void append_malformed_row(std::string& out, std::uint64_t row_number, std::span<const std::string_view> cells,
                           const TableColumns& columns, std::string_view fault,
                           std::optional<double> threshold = std::nullopt);
 

@@ -35,7 +35,7 @@ FieldText chemical_field(std::string_view cell) {
     return field_of_cell(name);
 }
 
-ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string> cells) {
+ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_view> cells) {
     ScreenedRow screened;
     std::array<FieldText, numeric_field_count> texts;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
@@ -67,7 +67,7 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string> c
     return screened;
 }
 
-void screen_malformed_row(const RowScreening& how, std::span<const std::string> cells, const ChunkRow& row,
+void screen_malformed_row(const RowScreening& how, std::span<const std::string_view> cells, const ChunkRow& row,
                           std::string_view fault, ScreenedChunk& out) {
     append_malformed_row(out.results, row.number, cells, *how.columns, fault, how.threshold);
     if (how.with_summary) {
@@ -77,9 +77,13 @@ void screen_malformed_row(const RowScreening& how, std::span<const std::string> 
     ++out.rejected;
 }
 
-void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord& time, const ChunkRow& row,
-                ScreenedChunk& out) {
-    const std::span<const std::string> cells = row_cells(chunk, row);
+std::span<const std::string_view> row_cells(std::span<const std::string_view> chunk_cells, const ChunkRow& row) {
+    TOLVANE_CHECK(row.first_cell + row.cell_count <= chunk_cells.size());
+    return chunk_cells.subspan(row.first_cell, row.cell_count);
+}
+
+void screen_row(const RowScreening& how, const TimeRecord& time, const ChunkRow& row, ScreenedChunk& out) {
+    const std::span<const std::string_view> cells = row_cells(out.cells, row);
     const TableColumns& columns = *how.columns;
     if (!row.fault.empty()) {
         screen_malformed_row(how, cells, row, row.fault, out);
@@ -105,43 +109,30 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
 }  // namespace
 
 void clear_chunk(RowChunk& chunk) {
-    // A cell's buffer is kept for the next chunk unless a long cell grew it:
-    // kept, such buffers would add up over the slots, chunk after chunk.
-    constexpr std::size_t kept_cell_capacity = 4096;
-    for (std::size_t i = 0; i < chunk.cell_count; ++i) {
-        if (chunk.cells[i].capacity() > kept_cell_capacity) std::string().swap(chunk.cells[i]);
-    }
-    chunk.cell_count = 0;
+    // The text buffer is kept for the next chunk unless a long row grew it:
+    // kept, such buffers would add up over the chunks in flight.
+    constexpr std::size_t kept_text_capacity = 1024 * 1024;
+    if (chunk.text.capacity() > kept_text_capacity) std::string().swap(chunk.text);
+    chunk.text.clear();
+    chunk.cell_ends.clear();
     chunk.row_count = 0;
-    chunk.text_size = 0;
 }
 
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells,
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
                    std::string_view fault) {
     if (chunk.row_count == chunk.rows.size()) chunk.rows.emplace_back();
     ChunkRow& row = chunk.rows[chunk.row_count++];
     row.number = number;
-    row.first_cell = chunk.cell_count;
+    row.first_cell = chunk.cell_ends.size();
     row.cell_count = cells.size();
     row.fault.assign(fault);
-    // A short cell is copied: swapping two strings that hold their text in
-    // place copies more than that.
-    constexpr std::size_t swapped_from = 64;
-    for (std::string& cell : cells) {
-        if (chunk.cell_count == chunk.cells.size()) chunk.cells.emplace_back();
-        std::string& kept = chunk.cells[chunk.cell_count++];
-        if (cell.size() < swapped_from) {
-            kept.assign(cell);
-        } else {
-            kept.swap(cell);
-        }
-        chunk.text_size += kept.size();
+    for (const std::string& cell : cells) {
+        chunk.text += cell;
+        // A chunk holds far less than 4 GiB: a row is at most a mebibyte,
+        // and a chunk is handed over once it holds a few hundred kibibytes.
+        TOLVANE_CHECK(chunk.text.size() <= UINT32_MAX);
+        chunk.cell_ends.push_back(static_cast<std::uint32_t>(chunk.text.size()));
     }
-}
-
-std::span<const std::string> row_cells(const RowChunk& chunk, const ChunkRow& row) {
-    TOLVANE_CHECK(row.first_cell + row.cell_count <= chunk.cell_count);
-    return {chunk.cells.data() + row.first_cell, row.cell_count};
 }
 
 void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk& screened) {
@@ -154,9 +145,15 @@ void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk&
     screened.bytes_read = chunk.bytes_read;
     // Every block of the chunk has the same time record.
     const TimeRecord time = time_record_of(chunk.stamp);
+    screened.cells.clear();
+    std::size_t cell_start = 0;
+    for (const std::uint32_t cell_end : chunk.cell_ends) {
+        screened.cells.emplace_back(chunk.text.data() + cell_start, cell_end - cell_start);
+        cell_start = cell_end;
+    }
     for (std::size_t i = 0; i < chunk.row_count; ++i) {
         const ChunkRow& row = chunk.rows[i];
-        screen_row(how, chunk, time, row, screened);
+        screen_row(how, time, row, screened);
         screened.row_ends.push_back({row.number, screened.results.size(), screened.report.size()});
     }
 }

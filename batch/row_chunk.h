@@ -26,12 +26,15 @@ struct ChunkRow {
 
 // A run of consecutive data rows as read, to be screened as a whole on any
 // thread. Its buffers are kept from one use to the next.
+//
+// The cells' text lies end to end in one buffer: copying a row in is a few
+// appends to memory that the next thread reads front to back, where a string
+// a cell would be a scattered header and copy each, read back cold.
 struct RowChunk {
-    std::vector<std::string> cells;  // the cells of all rows, one after another
-    std::size_t cell_count = 0;      // cells in use; the rest are buffers kept
+    std::string text;                     // the cells of all rows, one after another
+    std::vector<std::uint32_t> cell_ends;  // where each cell ends in `text`
     std::vector<ChunkRow> rows;
     std::size_t row_count = 0;     // rows in use
-    std::size_t text_size = 0;     // bytes in the cells in use
     LocalTime stamp{};             // the time line of every run block
     std::uint64_t bytes_read = 0;  // of the input, when the chunk was given (for progress)
 };
@@ -55,17 +58,14 @@ struct ScreenedChunk {
     std::uint64_t rejected = 0;
     std::vector<SummaryEntry> summary;  // only when the run makes a summary page
     std::uint64_t bytes_read = 0;       // the chunk's
+    std::vector<std::string_view> cells;  // the chunk's cells while it is screened
 };
 
 void clear_chunk(RowChunk& chunk);
 
-// Adds a row to the chunk, taking the cells' text: a long cell is swapped
-// with a buffer the chunk kept, which the reader then reuses, so that no long
-// cell is copied on its way from the reader to the screening.
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<std::string> cells,
+// Adds a row to the chunk, a copy of its cells' text.
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
                    std::string_view fault);
-
-std::span<const std::string> row_cells(const RowChunk& chunk, const ChunkRow& row);
 
 // How every row of a run is screened.
 struct RowScreening {
