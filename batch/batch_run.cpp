@@ -296,7 +296,7 @@ void submit_chunk(BatchRun& run) {
 // The rows read so far, all written out (or dropped after a refusal).
 void finish_chunks(BatchRun& run) {
     if (!run.pipeline) return;
-    if (run.pipeline->fresh_chunk().row_count > 0) submit_chunk(run);
+    if (!run.pipeline->fresh_chunk().rows.empty()) submit_chunk(run);
     run.pipeline->finish();
 }
 
@@ -312,7 +312,7 @@ bool take_row(void* context, const TableRow& row) {
     }
     RowChunk& chunk = run.pipeline->fresh_chunk();
     add_chunk_row(chunk, ++run.rows, row.cells, row.fault);
-    if (chunk.row_count >= rows_per_chunk || chunk.text.size() >= chunk_text_limit) submit_chunk(run);
+    if (chunk.rows.size() >= rows_per_chunk || chunk.text.size() >= chunk_text_limit) submit_chunk(run);
     // A refused output ends the run: the rows after the last whole write are
     // not written.
     return !run.output_refused;

@@ -77,16 +77,11 @@ void screen_malformed_row(const RowScreening& how, std::span<const std::string_v
     ++out.rejected;
 }
 
-std::span<const std::string_view> row_cells(std::span<const std::string_view> chunk_cells, const ChunkRow& row) {
-    TOLVANE_CHECK(row.first_cell + row.cell_count <= chunk_cells.size());
-    return chunk_cells.subspan(row.first_cell, row.cell_count);
-}
-
-void screen_row(const RowScreening& how, const TimeRecord& time, const ChunkRow& row, ScreenedChunk& out) {
-    const std::span<const std::string_view> cells = row_cells(out.cells, row);
+void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord& time, const ChunkRow& row,
+                std::span<const std::string_view> cells, ScreenedChunk& out) {
     const TableColumns& columns = *how.columns;
-    if (!row.fault.empty()) {
-        screen_malformed_row(how, cells, row, row.fault, out);
+    if (row.fault != 0) {
+        screen_malformed_row(how, cells, row, chunk.faults.at(row.fault - 1), out);
         return;
     }
     if (cells.size() > columns.count) {
@@ -115,17 +110,20 @@ void clear_chunk(RowChunk& chunk) {
     if (chunk.text.capacity() > kept_text_capacity) std::string().swap(chunk.text);
     chunk.text.clear();
     chunk.cell_ends.clear();
-    chunk.row_count = 0;
+    chunk.rows.clear();
+    chunk.faults.clear();
 }
 
 void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
                    std::string_view fault) {
-    if (chunk.row_count == chunk.rows.size()) chunk.rows.emplace_back();
-    ChunkRow& row = chunk.rows[chunk.row_count++];
+    TOLVANE_CHECK(cells.size() <= UINT32_MAX && chunk.faults.size() < UINT32_MAX);
+    ChunkRow& row = chunk.rows.emplace_back();
     row.number = number;
-    row.first_cell = chunk.cell_ends.size();
-    row.cell_count = cells.size();
-    row.fault.assign(fault);
+    row.cell_count = static_cast<std::uint32_t>(cells.size());
+    if (!fault.empty()) {
+        chunk.faults.emplace_back(fault);
+        row.fault = static_cast<std::uint32_t>(chunk.faults.size());
+    }
     for (const std::string& cell : cells) {
         chunk.text += cell;
         // A chunk holds far less than 4 GiB: a row is at most a mebibyte,
@@ -151,9 +149,12 @@ void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk&
         screened.cells.emplace_back(chunk.text.data() + cell_start, cell_end - cell_start);
         cell_start = cell_end;
     }
-    for (std::size_t i = 0; i < chunk.row_count; ++i) {
-        const ChunkRow& row = chunk.rows[i];
-        screen_row(how, time, row, screened);
+    const std::span<const std::string_view> cells = screened.cells;
+    std::size_t first_cell = 0;
+    for (const ChunkRow& row : chunk.rows) {
+        TOLVANE_CHECK(first_cell + row.cell_count <= cells.size());
+        screen_row(how, chunk, time, row, cells.subspan(first_cell, row.cell_count), screened);
+        first_cell += row.cell_count;
         screened.row_ends.push_back({row.number, screened.results.size(), screened.report.size()});
     }
 }

@@ -15,13 +15,13 @@
 
 namespace tolvane {
 
-// A row as the reader gave it: its cells in the chunk, and what is wrong with
-// the record when it could not be taken apart.
+// A row as the reader gave it: its cells in the chunk, right after those of
+// the row before, and what is wrong with the record when it could not be
+// taken apart. Small, as the other thread reads it cold.
 struct ChunkRow {
     std::uint64_t number = 0;  // the data row's number in the input
-    std::size_t first_cell = 0;
-    std::size_t cell_count = 0;
-    std::string fault;  // empty for a well-formed record
+    std::uint32_t cell_count = 0;
+    std::uint32_t fault = 0;  // 0 for a well-formed record; else 1 + where in the chunk's faults
 };
 
 // A run of consecutive data rows as read, to be screened as a whole on any
@@ -34,7 +34,7 @@ struct RowChunk {
     std::string text;                     // the cells of all rows, one after another
     std::vector<std::uint32_t> cell_ends;  // where each cell ends in `text`
     std::vector<ChunkRow> rows;
-    std::size_t row_count = 0;     // rows in use
+    std::vector<std::string> faults;  // of the rows whose records could not be taken apart
     LocalTime stamp{};             // the time line of every run block
     std::uint64_t bytes_read = 0;  // of the input, when the chunk was given (for progress)
 };

@@ -60,7 +60,9 @@ void append_escaped(std::string& out, std::string_view text) {
 
 void append_shortest(std::string& out, float value) {
     char text[shortest_float_buffer_size];
-    out.append(text, write_shortest(text, value));
+    // A length, not an end: the pointer pair would go through the general
+    // replace, at every number of a results table.
+    out.append(text, static_cast<std::size_t>(write_shortest(text, value) - text));
 }
 
 void append_coordinate(std::string& out, double value) {
