@@ -67,8 +67,8 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_vi
     return screened;
 }
 
-void screen_malformed_row(const RowScreening& how, std::span<const std::string_view> cells, const ChunkRow& row,
-                          std::string_view fault, ScreenedChunk& out) {
+void screen_malformed_row(const RowScreening& how, std::span<const std::string_view> cells,
+                          const ChunkRow& row, std::string_view fault, ScreenedChunk& out) {
     append_malformed_row(out.results, row.number, cells, *how.columns, fault, how.threshold);
     if (how.with_summary) {
         const std::string_view chemical = field_cell(*how.columns, cells, Column::chemical);

@@ -31,12 +31,12 @@ struct ChunkRow {
 // appends to memory that the next thread reads front to back, where a string
 // a cell would be a scattered header and copy each, read back cold.
 struct RowChunk {
-    std::string text;                     // the cells of all rows, one after another
+    std::string text;                      // the cells of all rows, one after another
     std::vector<std::uint32_t> cell_ends;  // where each cell ends in `text`
     std::vector<ChunkRow> rows;
     std::vector<std::string> faults;  // of the rows whose records could not be taken apart
-    LocalTime stamp{};             // the time line of every run block
-    std::uint64_t bytes_read = 0;  // of the input, when the chunk was given (for progress)
+    LocalTime stamp{};                // the time line of every run block
+    std::uint64_t bytes_read = 0;     // of the input, when the chunk was given (for progress)
 };
 
 // Where a screened row's results line and run block end in the chunk's
@@ -56,8 +56,8 @@ struct ScreenedChunk {
     std::vector<ScreenedRowEnd> row_ends;
     std::uint64_t screened = 0;
     std::uint64_t rejected = 0;
-    std::vector<SummaryEntry> summary;  // only when the run makes a summary page
-    std::uint64_t bytes_read = 0;       // the chunk's
+    std::vector<SummaryEntry> summary;    // only when the run makes a summary page
+    std::uint64_t bytes_read = 0;         // the chunk's
     std::vector<std::string_view> cells;  // the chunk's cells while it is screened
 };
 

@@ -50,7 +50,8 @@ struct TableColumns {
 
 // The text of `column` in a record: the text set for the run, the record's
 // cell, or empty for a short record that ends before it.
-std::string_view field_cell(const TableColumns& columns, std::span<const std::string_view> cells, Column column);
+std::string_view field_cell(const TableColumns& columns, std::span<const std::string_view> cells,
+                            Column column);
 
 // Finds the columns by their header names: any order, any letter case,
 // blanks around a name ignored. Empty when found; otherwise the reason, such

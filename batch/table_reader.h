@@ -17,10 +17,7 @@ namespace tolvane {
 
 // One record of the table as it was read.
 struct TableRow {
-    // The handler may take a cell's text by swapping a string of its own in:
-    // the reader empties every cell before it reuses it, and so keeps the
-    // buffers it is given instead of copying the text again.
-    std::span<std::string> cells;
+    std::span<const std::string> cells;
     // Empty for a well-formed record; otherwise what is wrong with it (the
     // record is still delivered, and reading goes on with the next one).
     std::string_view fault;

@@ -15,6 +15,11 @@
 // Every run writes new files: the outputs of the run before are removed
 // outside the timing, so neither side pays for dropping the last run's pages
 // or for a file system's special handling of files truncated and rewritten.
+// Before each run the dirty pages of the runs before go to the disk
+// (sync(2)), outside the timing too: both sides write into the page cache
+// alone, and neither pays for the other's writeback running beside it (a
+// pair writes 1.7 GB at a million rows, past the kernel's threshold for
+// writing back in the background).
 //
 // A million rows write about 840 MB per side and run; the folder (under the
 // temporary folder) holds about 1.8 GB while it runs and is removed after.
@@ -68,6 +73,7 @@ double seconds_of(const timeval& time) {
 
 // Runs each command line as a child, one after the other, and waits for it.
 Spent run_children(const std::vector<std::vector<std::string>>& commands) {
+    ::sync();
     Spent spent;
     const auto start = Clock::now();
     for (const std::vector<std::string>& command : commands) {
@@ -100,8 +106,8 @@ struct Files {
 Spent run_ours(const Files& files, long jobs) {
     fs::remove(files.report);
     fs::remove(files.results);
-    std::vector<std::string> command{TOLVANE_BATCH_PROGRAM, "--quiet", "--report", files.report, "--results",
-                                     files.results, files.table};
+    std::vector<std::string> command{TOLVANE_BATCH_PROGRAM, "--quiet",     "--report", files.report,
+                                     "--results",           files.results, files.table};
     if (jobs > 0) command.insert(command.begin() + 1, {"--jobs", std::to_string(jobs)});
     return run_children({command});
 }
