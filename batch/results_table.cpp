@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/concentration_text.h"
+#include "base/shortest_float.h"
 #include "summary/summary_rows.h"
 
 namespace tolvane {
@@ -17,6 +18,38 @@ constexpr std::string_view results_columns =
     "row,chemical,rate,applications,koc,half_life,total_use,leaching_index,"
     "beyond_regression,concentration,concentration_text,status";
 constexpr std::size_t model_columns = 5;  // total_use to concentration_text
+
+// The room the numbers of a row take at most, from the rate's comma to the
+// end of the concentration's text: every shortest decimal is given its full
+// room, whatever the ones before it took.
+constexpr std::size_t comma_and_number = 1 + shortest_float_buffer_size;
+constexpr std::size_t row_numbers_room = numeric_field_count * comma_and_number  // the inputs
+                                         + 2 * comma_and_number                  // total use, leaching index
+                                         + std::string_view(",yes,").size() + shortest_float_buffer_size +
+                                         1 + concentration_text_room;
+
+// Writes the row's numbers, from the rate to the concentration's text, each
+// behind its comma, into `out` (row_numbers_room characters). Written into
+// one buffer and appended at once: appended one by one, each would be a copy
+// of its own.
+char* write_row_numbers(char* out, const ScreenedRow& row) {
+    const ScreeningInputs& in = row.fields.inputs;
+    const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc, in.half_life};
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        *out++ = ',';
+        if (row.fields.statuses[i] != FieldStatus::refused) out = write_shortest(out, values[i]);
+    }
+    if (!row.accepted) return std::fill_n(out, model_columns, ',');
+    *out++ = ',';
+    out = write_shortest(out, row.result.total_use);
+    *out++ = ',';
+    out = write_shortest(out, row.result.leaching_index);
+    const std::string_view beyond = row.result.koc_out_of_range ? ",yes," : ",no,";
+    out = std::copy(beyond.begin(), beyond.end(), out);
+    out = write_shortest(out, row.result.concentration);
+    *out++ = ',';
+    return write_concentration_text(out, row.result.concentration);
+}
 
 void append_number(std::string& out, std::uint64_t value) {
     char digits[24];
@@ -84,24 +117,8 @@ void append_results_row(std::string& out, std::uint64_t row_number, std::span<co
     append_number(out, row_number);
     out += ',';
     append_csv_cell(out, field_cell(columns, cells, Column::chemical));
-    const ScreeningInputs& in = row.fields.inputs;
-    const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc, in.half_life};
-    for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        out += ',';
-        if (row.fields.statuses[i] != FieldStatus::refused) append_shortest(out, values[i]);
-    }
-    if (row.accepted) {
-        out += ',';
-        append_shortest(out, row.result.total_use);
-        out += ',';
-        append_shortest(out, row.result.leaching_index);
-        out += row.result.koc_out_of_range ? ",yes," : ",no,";
-        append_shortest(out, row.result.concentration);
-        out += ',';
-        out += concentration_text(row.result.concentration);
-    } else {
-        out.append(model_columns, ',');
-    }
+    char numbers[row_numbers_room];
+    out.append(numbers, static_cast<std::size_t>(write_row_numbers(numbers, row) - numbers));
     out += ',';
     // A status may quote a cell, commas and quotes and all.
     std::string status;

@@ -10,7 +10,6 @@
 #include "app/screen_fields.h"
 #include "batch/table_columns.h"
 #include "model/screening.h"
-#include "summary/markup.h"  // append_shortest
 
 namespace tolvane {
 

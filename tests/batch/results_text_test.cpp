@@ -16,6 +16,7 @@
 
 #include "app/concentration_text.h"
 #include "batch/results_table.h"
+#include "summary/markup.h"
 #include "tests/batch/batch_test_support.h"
 
 namespace tolvane {
