@@ -23,10 +23,11 @@ constexpr std::size_t model_columns = 5;  // total_use to concentration_text
 // end of the concentration's text: every shortest decimal is given its full
 // room, whatever the ones before it took.
 constexpr std::size_t comma_and_number = 1 + shortest_float_buffer_size;
-constexpr std::size_t row_numbers_room = numeric_field_count * comma_and_number  // the inputs
-                                         + 2 * comma_and_number                  // total use, leaching index
-                                         + std::string_view(",yes,").size() + shortest_float_buffer_size +
-                                         1 + concentration_text_room;
+// Total use and leaching index, ",yes," or ",no,", the concentration, then
+// its text behind a comma.
+constexpr std::size_t model_numbers_room = 2 * comma_and_number + std::string_view(",yes,").size() +
+                                           shortest_float_buffer_size + 1 + concentration_text_room;
+constexpr std::size_t row_numbers_room = numeric_field_count * comma_and_number + model_numbers_room;
 
 // Writes the row's numbers, from the rate to the concentration's text, each
 // behind its comma, into `out` (row_numbers_room characters). Written into
