@@ -187,10 +187,13 @@ char* render_run_block(char* out, const LocalTime& now, const FieldText& chemica
     return render_run_block(out, time_record_of(now), chemical, inputs, result);
 }
 
-char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemical,
-                       const ScreeningInputs& inputs, const ScreeningResult& result) {
+namespace {
+
+// The block of the chemical whose name the report shows as `name`.
+char* render_named_block(char* out, const TimeRecord& time, std::string_view name,
+                         const ScreeningInputs& inputs, const ScreeningResult& result) {
     out = put(out, version_record);
-    out = put_chemical_records(out, shown_name(chemical));
+    out = put_chemical_records(out, name);
     out = put(out, {time.text.data(), time.text.size()});
 
     out = put(out, hyphen_record);
@@ -219,6 +222,13 @@ char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemi
     return put(out, empty_record);
 }
 
+}  // namespace
+
+char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemical,
+                       const ScreeningInputs& inputs, const ScreeningResult& result) {
+    return render_named_block(out, time, shown_name(chemical), inputs, result);
+}
+
 void append_run_block(std::string& blocks, const LocalTime& now, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
     append_run_block(blocks, time_record_of(now), chemical, inputs, result);
@@ -227,11 +237,13 @@ void append_run_block(std::string& blocks, const LocalTime& now, const FieldText
 void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
     const std::size_t start = blocks.size();
-    const std::size_t size = run_block_size(chemical, result.koc_out_of_range);
+    // The name is found once: finding it scans the field's padding.
+    const std::string_view name = shown_name(chemical);
+    const std::size_t size = block_size(name.size(), result.koc_out_of_range);
     // The block is rendered where it ends up: the resize's fill costs less
     // than rendering elsewhere and copying.
     blocks.resize(start + size);
-    char* const end = render_run_block(blocks.data() + start, time, chemical, inputs, result);
+    char* const end = render_named_block(blocks.data() + start, time, name, inputs, result);
     TOLVANE_CHECK(end == blocks.data() + blocks.size());
 }
 
