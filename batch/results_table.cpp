@@ -8,6 +8,7 @@
 
 #include "app/concentration_text.h"
 #include "base/shortest_float.h"
+#include "batch/byte_search.h"
 #include "summary/summary_rows.h"
 
 namespace tolvane {
@@ -90,8 +91,8 @@ void append_carried(std::string& out, std::span<const std::string_view> cells, c
 }  // namespace
 
 void append_csv_cell(std::string& out, std::string_view cell) {
-    const auto needs_quotes = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-    if (std::ranges::none_of(cell, needs_quotes)) {
+    constexpr StopBytes needs_quotes = stop_bytes({',', '"', '\r', '\n'});
+    if (find_stop_byte(cell, 0, needs_quotes) == cell.size()) {
         out += cell;
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "app/press.h"
 #include "base/check.h"
+#include "base/utf8.h"
 #include "batch/results_table.h"
 #include "input/field_text.h"
 #include "platform/codepage.h"
@@ -14,13 +15,10 @@ namespace tolvane {
 
 namespace {
 
-bool all_ascii(std::string_view text) {
-    return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
-
 // A cell as the dialog would hold it: Windows-1252, cut to 256 characters.
 FieldText field_of_cell(std::string_view cell) {
-    return all_ascii(cell) ? field_text_from(cell) : field_text_from(utf8_to_cp1252(cell));
+    return ascii_prefix_length(cell) == cell.size() ? field_text_from(cell)
+                                                    : field_text_from(utf8_to_cp1252(cell));
 }
 
 // The chemical's name as the report takes it: control characters other than
