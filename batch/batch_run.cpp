@@ -158,8 +158,8 @@ bool report_refused(BatchRun& run, const GroupStart& report_before, std::size_t 
 // lines held after `results_kept`; refused results take the report back to
 // where the results were last written out. Either way both end on the same
 // row. Results are held for a block of their own rather than written with
-// every piece of the report: each write costs the system the same whether it
-// carries a few kilobytes or sixty-four.
+// every piece of the report: a write of a few kilobytes costs the system
+// nearly as much as one of sixty-four.
 bool write_out_outputs(BatchRun& run, std::uint64_t last_row, const GroupStart& report_before,
                        std::size_t results_kept, bool results_at_once) {
     if (run.output_refused) return false;
