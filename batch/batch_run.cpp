@@ -238,47 +238,80 @@ bool take_header(BatchRun& run, const TableRow& row) {
     return true;
 }
 
+enum class PieceOutcome {
+    written,
+    refused,    // the run ends
+    too_large,  // the report refused the piece and took it back: try its rows in smaller pieces
+};
+
 // Writes out a piece of a screened chunk, whole rows: their run blocks
 // (after the banner, before the first of the run), straight from the chunk
-// when they fill a block, then their results lines.
-bool write_piece(BatchRun& run, std::string_view report_blocks, std::string_view results_lines,
-                 std::uint64_t last_row) {
-    if (run.output_refused) return false;
+// when they fill a block, then their results lines. A report that refuses
+// the piece is taken back to where the piece began; when `smaller_may_follow`
+// that is all (too_large), otherwise the refusal ends the run.
+PieceOutcome write_piece(BatchRun& run, std::string_view report_blocks, std::string_view results_lines,
+                         std::uint64_t last_row, bool smaller_may_follow) {
+    if (run.output_refused) return PieceOutcome::refused;
     const GroupStart report_before = run.report.mark();
     const std::size_t results_kept = run.results.buffer.size();
     if (run.has_report && !report_blocks.empty()) {
         FileOutcome refused;
         if (!run.banner_written) refused = run.report.write_records(banner_records());
         if (!refused) refused = run.report.write_records(report_blocks);
-        if (refused) return report_refused(run, report_before, results_kept, *refused);
+        if (refused && smaller_may_follow) {
+            run.report.cut_back_to(report_before);
+            return PieceOutcome::too_large;
+        }
+        if (refused) {
+            report_refused(run, report_before, results_kept, *refused);
+            return PieceOutcome::refused;
+        }
         run.banner_written = true;
     }
     run.results.buffer += results_lines;
-    return write_out_outputs(run, last_row, report_before, results_kept, false);
+    return write_out_outputs(run, last_row, report_before, results_kept, false) ? PieceOutcome::written
+                                                                                : PieceOutcome::refused;
 }
 
-// Hands a screened chunk to the outputs in pieces of about a block each, so
-// that a file system that fills up keeps as many whole rows as before. The
-// pipeline calls it for one chunk at a time, in order, on whichever thread
-// screened the chunk.
-void write_chunk(BatchRun& run, ScreenedChunk& screened) {
-    if (run.output_refused) return;
+// Writes out rows [first, end) of a screened chunk in pieces of whole rows,
+// each closed once it holds `piece_size` bytes of run blocks or a block of
+// results lines. A piece larger than a block that the report refuses is
+// written again in pieces of a block each, so that a file system that fills
+// up, or a size limit, keeps as many whole rows as it can hold.
+bool write_rows(BatchRun& run, const ScreenedChunk& screened, std::size_t first, std::size_t end,
+                std::size_t piece_size) {
     const std::string_view report = screened.report;
     const std::string_view results = screened.results;
-    std::size_t report_from = 0;
-    std::size_t results_from = 0;
-    for (std::size_t i = 0; i < screened.row_ends.size(); ++i) {
+    std::size_t piece_first = first;
+    for (std::size_t i = first; i < end; ++i) {
+        const std::size_t report_from = piece_first == 0 ? 0 : screened.row_ends[piece_first - 1].report_end;
+        const std::size_t results_from =
+            piece_first == 0 ? 0 : screened.row_ends[piece_first - 1].results_end;
         const ScreenedRowEnd& row = screened.row_ends[i];
-        const bool block_gathered = row.report_end - report_from >= report_block_size ||
+        const bool piece_gathered = row.report_end - report_from >= piece_size ||
                                     row.results_end - results_from >= run.results.block_size;
-        if (!block_gathered && i + 1 < screened.row_ends.size()) continue;
-        if (!write_piece(run, report.substr(report_from, row.report_end - report_from),
-                         results.substr(results_from, row.results_end - results_from), row.number)) {
-            return;
-        }
-        report_from = row.report_end;
-        results_from = row.results_end;
+        if (!piece_gathered && i + 1 < end) continue;
+        const PieceOutcome outcome =
+            write_piece(run, report.substr(report_from, row.report_end - report_from),
+                        results.substr(results_from, row.results_end - results_from), row.number,
+                        piece_size > report_block_size);
+        if (outcome == PieceOutcome::refused) return false;
+        if (outcome == PieceOutcome::too_large &&
+            !write_rows(run, screened, piece_first, i + 1, report_block_size))
+            return false;
+        piece_first = i + 1;
     }
+    return true;
+}
+
+// Hands a screened chunk to the outputs. The report takes the whole chunk in
+// one piece: a large write costs the system less a byte than pieces of a
+// block each, which it takes only when it refuses the chunk. The pipeline
+// calls it for one chunk at a time, in order, on whichever thread screened
+// the chunk.
+void write_chunk(BatchRun& run, ScreenedChunk& screened) {
+    constexpr std::size_t whole_chunk = SIZE_MAX;
+    if (run.output_refused || !write_rows(run, screened, 0, screened.row_ends.size(), whole_chunk)) return;
     run.screened += screened.screened;
     run.rejected += screened.rejected;
     if (run.has_summary) add_summary_entries(run.summary, screened.summary);
