@@ -248,7 +248,8 @@ enum class PieceOutcome {
 // (after the banner, before the first of the run), straight from the chunk
 // when they fill a block, then their results lines. A report that refuses
 // the piece is taken back to where the piece began; when `smaller_may_follow`
-// that is all (too_large), otherwise the refusal ends the run.
+// and the report is a file that can be cut back, that is all (too_large),
+// otherwise the refusal ends the run.
 PieceOutcome write_piece(BatchRun& run, std::string_view report_blocks, std::string_view results_lines,
                          std::uint64_t last_row, bool smaller_may_follow) {
     if (run.output_refused) return PieceOutcome::refused;
@@ -258,7 +259,9 @@ PieceOutcome write_piece(BatchRun& run, std::string_view report_blocks, std::str
         FileOutcome refused;
         if (!run.banner_written) refused = run.report.write_records(banner_records());
         if (!refused) refused = run.report.write_records(report_blocks);
-        if (refused && smaller_may_follow) {
+        // Only a file that can be cut back is tried again: a pipe or a device
+        // keeps what it was given of the refused piece.
+        if (refused && smaller_may_follow && report_before.written >= 0) {
             run.report.cut_back_to(report_before);
             return PieceOutcome::too_large;
         }
