@@ -307,11 +307,11 @@ bool write_rows(BatchRun& run, const ScreenedChunk& screened, std::size_t first,
     return true;
 }
 
-// Hands a screened chunk to the outputs. The report takes the whole chunk in
-// one piece: a large write costs the system less a byte than pieces of a
-// block each, which it takes only when it refuses the chunk. The pipeline
-// calls it for one chunk at a time, in order, on whichever thread screened
-// the chunk.
+// Hands a screened chunk to the outputs. The report is given the whole chunk
+// in one piece, as a large write costs the system less per byte than pieces
+// of a block each; those it is given only when it refuses the chunk. The
+// pipeline calls it for one chunk at a time, in order, on whichever thread
+// screened the chunk.
 void write_chunk(BatchRun& run, ScreenedChunk& screened) {
     constexpr std::size_t whole_chunk = SIZE_MAX;
     if (run.output_refused || !write_rows(run, screened, 0, screened.row_ends.size(), whole_chunk)) return;
