@@ -287,9 +287,10 @@ bool write_rows(BatchRun& run, const ScreenedChunk& screened, std::size_t first,
     const std::string_view results = screened.results;
     std::size_t piece_first = first;
     for (std::size_t i = first; i < end; ++i) {
-        const std::size_t report_from = piece_first == 0 ? 0 : screened.row_ends[piece_first - 1].report_end;
-        const std::size_t results_from =
-            piece_first == 0 ? 0 : screened.row_ends[piece_first - 1].results_end;
+        // Where the piece starts: where the row before it ends.
+        const ScreenedRowEnd start = piece_first == 0 ? ScreenedRowEnd{} : screened.row_ends[piece_first - 1];
+        const std::size_t report_from = start.report_end;
+        const std::size_t results_from = start.results_end;
         const ScreenedRowEnd& row = screened.row_ends[i];
         const bool piece_gathered = row.report_end - report_from >= piece_size ||
                                     row.results_end - results_from >= run.results.block_size;
