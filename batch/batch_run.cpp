@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <thread>
 
@@ -103,10 +102,10 @@ bool ends_with_tsv(std::string_view name) {
     return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 's' && (tail[3] | 0x20) == 'v';
 }
 
-bool all_blank(std::span<const std::string> cells) {
+bool all_blank(const RowCells& cells) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     return std::ranges::all_of(cells,
-                               [&](const std::string& cell) { return std::ranges::all_of(cell, blank); });
+                               [&](std::string_view cell) { return std::ranges::all_of(cell, blank); });
 }
 
 // The first refusal of the report ends the run; later ones are not told.
@@ -221,13 +220,14 @@ bool take_header(BatchRun& run, const TableRow& row) {
         run.failure = input_label(*run.options) + ": header row: " + std::string(row.fault);
         return false;
     }
-    const std::string problem = find_columns(row.cells, run.options->columns, run.columns);
+    const std::vector<std::string> header(row.cells.begin(), row.cells.end());
+    const std::string problem = find_columns(header, run.options->columns, run.columns);
     if (!problem.empty()) {
         run.failure = input_label(*run.options) + ": " + problem;
         return false;
     }
     if (!open_outputs(run)) return false;
-    append_results_header(run.results.buffer, row.cells, run.columns, run.options->threshold);
+    append_results_header(run.results.buffer, header, run.columns, run.options->threshold);
     // The heading line goes out at once, so that results cut back to no rows
     // still say what their columns are.
     if (!write_out_outputs(run)) return false;

@@ -112,8 +112,7 @@ void clear_chunk(RowChunk& chunk) {
     chunk.faults.clear();
 }
 
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
-                   std::string_view fault) {
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, const RowCells& cells, std::string_view fault) {
     TOLVANE_CHECK(cells.size() <= UINT32_MAX && chunk.faults.size() < UINT32_MAX);
     ChunkRow& row = chunk.rows.emplace_back();
     row.number = number;
@@ -122,13 +121,14 @@ void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::s
         chunk.faults.emplace_back(fault);
         row.fault = static_cast<std::uint32_t>(chunk.faults.size());
     }
-    for (const std::string& cell : cells) {
-        chunk.text += cell;
-        // A chunk holds far less than 4 GiB: a row is at most a mebibyte,
-        // and a chunk is handed over once it holds a few hundred kibibytes.
-        TOLVANE_CHECK(chunk.text.size() <= UINT32_MAX);
-        chunk.cell_ends.push_back(static_cast<std::uint32_t>(chunk.text.size()));
-    }
+    // A chunk holds far less than 4 GiB: a row is at most a mebibyte, and a
+    // chunk is handed over once it holds a few hundred kibibytes.
+    TOLVANE_CHECK(chunk.text.size() + cells.text.size() < UINT32_MAX);
+    if (cells.empty()) return;  // a record refused whole adds no text, not even a line end
+    const auto row_start = static_cast<std::uint32_t>(chunk.text.size());
+    chunk.text += cells.text;
+    chunk.text += '\n';
+    for (const std::uint32_t end : cells.ends) chunk.cell_ends.push_back(row_start + end);
 }
 
 void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk& screened) {
@@ -144,8 +144,9 @@ void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk&
     screened.cells.clear();
     std::size_t cell_start = 0;
     for (const std::uint32_t cell_end : chunk.cell_ends) {
+        TOLVANE_ASSERT(cell_start <= cell_end && cell_end < chunk.text.size());
         screened.cells.emplace_back(chunk.text.data() + cell_start, cell_end - cell_start);
-        cell_start = cell_end;
+        cell_start = cell_end + 1;
     }
     const std::span<const std::string_view> cells = screened.cells;
     std::size_t first_cell = 0;

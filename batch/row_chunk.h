@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/number_cell.h"
+#include "batch/row_cells.h"
 #include "batch/summary_output.h"
 #include "batch/table_columns.h"
 #include "platform/clock.h"
@@ -27,11 +27,13 @@ struct ChunkRow {
 // A run of consecutive data rows as read, to be screened as a whole on any
 // thread. Its buffers are kept from one use to the next.
 //
-// The cells' text lies end to end in one buffer: copying a row in is a few
-// appends to memory that the next thread reads front to back, where a string
+// The rows' text lies end to end in one buffer: copying a row in is one
+// append to memory that the next thread reads front to back, where a string
 // a cell would be a scattered header and copy each, read back cold.
 struct RowChunk {
-    std::string text;                      // the cells of all rows, one after another
+    // The rows as RowCells has them, each followed by a line end: every cell
+    // starts a byte after the one before it ends.
+    std::string text;
     std::vector<std::uint32_t> cell_ends;  // where each cell ends in `text`
     std::vector<ChunkRow> rows;
     std::vector<std::string> faults;  // of the rows whose records could not be taken apart
@@ -64,8 +66,7 @@ struct ScreenedChunk {
 void clear_chunk(RowChunk& chunk);
 
 // Adds a row to the chunk, a copy of its cells' text.
-void add_chunk_row(RowChunk& chunk, std::uint64_t number, std::span<const std::string> cells,
-                   std::string_view fault);
+void add_chunk_row(RowChunk& chunk, std::uint64_t number, const RowCells& cells, std::string_view fault);
 
 // How every row of a run is screened.
 struct RowScreening {

@@ -1,5 +1,6 @@
 #include "batch/table_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -24,30 +25,50 @@ bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
 bool is_separator(const TableReader& r, char c) { return c == r.separator || (r.whitespace && c == '\t'); }
 
-std::string& current_cell(TableReader& r) { return r.cells[r.cell_count - 1]; }
-
 void start_record(TableReader& r) {
-    r.cell_count = 0;
-    r.record_text = 0;
+    r.record.clear();
+    r.cell_ends.clear();
     r.fault = {};
     r.record_needs_check = !r.block_is_ascii;
+}
+
+RowCells record_cells(const TableReader& r) { return {r.record, r.cell_ends}; }
+
+// The bytes of the record's cells, without the separators between them.
+std::size_t record_text_size(const TableReader& r) {
+    return r.record.size() - (r.cell_ends.empty() ? 0 : r.cell_ends.size() - 1);
+}
+
+// The record with each cell's bytes that are no UTF-8 shown as U+FFFD (cell
+// by cell: a sequence cut by a separator is not whole on either side).
+void mend_record(TableReader& r) {
+    std::string mended;
+    std::vector<std::uint32_t> mended_ends;
+    for (const std::string_view cell : record_cells(r)) {
+        if (!mended_ends.empty()) mended += r.separator;
+        std::string text(cell);
+        replace_ill_formed_utf8(text);
+        mended += text;
+        mended_ends.push_back(static_cast<std::uint32_t>(mended.size()));
+    }
+    r.record = std::move(mended);
+    r.cell_ends = std::move(mended_ends);
 }
 
 // Hands the record on; a record with bytes that are no text in the table's
 // encoding is refused, its bad bytes shown as U+FFFD.
 bool deliver(TableReader& r, TableRowHandler handler, void* context) {
-    for (std::size_t i = 0; r.record_needs_check && i < r.cell_count; ++i) {
-        if (is_utf8(r.cells[i])) continue;
-        replace_ill_formed_utf8(r.cells[i]);
+    if (r.record_needs_check && !std::ranges::all_of(record_cells(r), is_utf8)) {
+        mend_record(r);
         if (r.fault.empty()) {
             r.invalid_text =
                 "not " + std::string(encoding_name(r.decoder.encoding)) + " text (see --encoding)";
             r.fault = r.invalid_text;
         }
     }
-    const TableRow row{{r.cells.data(), r.cell_count}, r.fault};
+    const bool go_on = handler(context, TableRow{record_cells(r), r.fault});
     start_record(r);
-    return handler(context, row);
+    return go_on;
 }
 
 bool end_record(TableReader& r, TableRowHandler handler, void* context) {
@@ -62,9 +83,9 @@ bool end_record(TableReader& r, TableRowHandler handler, void* context) {
 // A record past the limits is refused at once, without its cells (the
 // memory they took is given back); the rest of it is read but not kept.
 bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* context) {
-    const std::string_view fault = r.record_text > row_text_limit ? row_too_long : too_many_cells;
-    r.cells.clear();
-    r.cells.shrink_to_fit();
+    const std::string_view fault = record_text_size(r) > row_text_limit ? row_too_long : too_many_cells;
+    std::string().swap(r.record);
+    std::vector<std::uint32_t>().swap(r.cell_ends);
     start_record(r);
     r.passing_over = true;
     return handler(context, TableRow{{}, fault});
@@ -75,9 +96,9 @@ bool refuse_oversized_record(TableReader& r, TableRowHandler handler, void* cont
 // False when the handler asked to stop.
 bool open_cell(TableReader& r, TableRowHandler handler, void* context) {
     if (r.passing_over) return true;
-    if (r.cell_count == r.cells.size()) r.cells.emplace_back();
-    r.cells[r.cell_count++].clear();
-    if (r.cell_count > row_cell_limit) [[unlikely]] {
+    if (!r.cell_ends.empty()) r.record += r.separator;
+    r.cell_ends.push_back(static_cast<std::uint32_t>(r.record.size()));
+    if (r.cell_ends.size() > row_cell_limit) [[unlikely]] {
         return refuse_oversized_record(r, handler, context);
     }
     return true;
@@ -85,12 +106,36 @@ bool open_cell(TableReader& r, TableRowHandler handler, void* context) {
 
 bool grow_cell(TableReader& r, std::string_view text, TableRowHandler handler, void* context) {
     if (r.passing_over) return true;
-    current_cell(r).append(text);
-    r.record_text += text.size();
-    if (r.record_text > row_text_limit) [[unlikely]] {
+    r.record.append(text);
+    if (record_text_size(r) > row_text_limit) [[unlikely]] {
         return refuse_oversized_record(r, handler, context);
     }
+    // Below the limits and a block: far below 4 GiB.
+    r.cell_ends.back() = static_cast<std::uint32_t>(r.record.size());
     return true;
+}
+
+// A record of plain cells, none quoted, that ends in LF within `text` (the
+// common case) is its line as it stands: it is taken in one pass over its
+// separators and one copy. Returns the length taken with the LF, or 0 for
+// any other record, which the byte-by-byte reading below takes instead.
+std::size_t take_plain_record(TableReader& r, std::string_view text, std::size_t start) {
+    TOLVANE_ASSERT(r.record.empty() && r.cell_ends.empty() && !r.whitespace && !r.passing_over);
+    std::size_t at = start;
+    for (;;) {
+        if (at < text.size() && text[at] == '"') break;
+        const std::size_t end = find_stop_byte(text, at, r.plain_cell_stops);
+        if (end == text.size() || text[end] == '\r' || r.cell_ends.size() == row_cell_limit) break;
+        r.cell_ends.push_back(static_cast<std::uint32_t>(end - start));
+        if (text[end] == '\n') {
+            if (end - start - (r.cell_ends.size() - 1) > row_text_limit) break;
+            r.record.assign(text.substr(start, end - start));
+            return end + 1 - start;
+        }
+        at = end + 1;
+    }
+    r.cell_ends.clear();
+    return 0;
 }
 
 bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context);
@@ -180,6 +225,13 @@ bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* 
                 if (c == '\n') ++i;
                 continue;
             case record_start:
+                if (!r.whitespace && !is_line_end(c)) {
+                    if (const std::size_t taken = take_plain_record(r, text, i)) {
+                        i += taken;
+                        if (!deliver(r, handler, context)) return false;
+                        continue;
+                    }
+                }
                 if (is_line_end(c)) {  // an empty line is skipped
                     ++r.empty_lines;
                     r.state = c == '\r' ? after_cr : record_start;

@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "batch/byte_search.h"
+#include "batch/row_cells.h"
 #include "batch/text_encoding.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -17,7 +17,7 @@ namespace tolvane {
 
 // One record of the table as it was read.
 struct TableRow {
-    std::span<const std::string> cells;
+    RowCells cells;
     // Empty for a well-formed record; otherwise what is wrong with it (the
     // record is still delivered, and reading goes on with the next one).
     std::string_view fault;
@@ -79,11 +79,11 @@ struct TableReader {
     std::size_t lines_passed = 0;    // lines before the header taken so far
     bool cr_ended_line = false;      // the last line before the header ended in CR
 
-    // The record being built; the cells' buffers are reused from record to record.
-    std::vector<std::string> cells;
-    std::size_t cell_count = 0;
-    std::size_t record_text = 0;  // bytes in the record's cells
-    bool passing_over = false;    // a record past the limits, already refused
+    // The record being built, its cells end to end; the buffers are reused
+    // from record to record.
+    std::string record;
+    std::vector<std::uint32_t> cell_ends;
+    bool passing_over = false;  // a record past the limits, already refused
     // Whether the text being read is all ASCII, and whether the record has
     // any text that is not, and so must be checked to be UTF-8.
     bool block_is_ascii = false;

@@ -1,8 +1,9 @@
 // The batch's table reader over a generated table of 100 000 rows held in
 // memory (a memfd, read in the reader's own 64 KiB blocks), against a
 // reference doing the same byte work in the same run: the same reads, then
-// memchr for the next comma and the next line end, each cell copied into a
-// reused std::string and each record handed on as a span of cells. The
+// memchr for the next comma and the next line end, each record's cells copied
+// into a reused std::string, a comma apart, with where each ends, and each
+// record handed on as those. The
 // reference knows nothing of quotes, CR, encodings or limits, which the
 // generated table does not need; both must find the same records and cells
 // before anything is timed. Counters as bench/paired_ratio.h has them, per
@@ -12,10 +13,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,10 @@ struct Tally {
     std::size_t text = 0;
 };
 
-void count(Tally& tally, std::span<const std::string> cells) {
+void count(Tally& tally, const tolvane::RowCells& cells) {
     ++tally.records;
     tally.cells += cells.size();
-    for (const std::string& cell : cells) tally.text += cell.size();
+    for (const std::string_view cell : cells) tally.text += cell.size();
 }
 
 int table_in_memory() {
@@ -74,9 +75,8 @@ Tally read_with_memchr(int handle) {
     ::lseek(handle, 0, SEEK_SET);
     Tally tally;
     std::array<char, read_size> block;
-    std::vector<std::string> cells(1);
-    std::size_t cell_count = 1;
-    cells[0].clear();
+    std::string record;
+    std::vector<std::uint32_t> cell_ends{0};
     for (;;) {
         const ssize_t got = ::read(handle, block.data(), block.size());
         if (got <= 0) break;
@@ -94,17 +94,21 @@ Tally read_with_memchr(int handle) {
                                : line_end == nullptr ? comma
                                                      : std::min(comma, line_end);
             if (stop == nullptr) {
-                cells[cell_count - 1].append(at, end);
+                record.append(at, end);
+                cell_ends.back() = static_cast<std::uint32_t>(record.size());
                 break;
             }
-            cells[cell_count - 1].append(at, stop);
+            record.append(at, stop);
+            cell_ends.back() = static_cast<std::uint32_t>(record.size());
             at = stop + 1;
             if (*stop == '\n') {
-                count(tally, {cells.data(), cell_count});
-                cell_count = 0;
+                count(tally, {record, cell_ends});
+                record.clear();
+                cell_ends.clear();
+            } else {
+                record += ',';
             }
-            if (cell_count == cells.size()) cells.emplace_back();
-            cells[cell_count++].clear();
+            cell_ends.push_back(static_cast<std::uint32_t>(record.size()));
         }
     }
     return tally;

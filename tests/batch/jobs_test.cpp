@@ -53,8 +53,8 @@ void note_write(void* context, ScreenedChunk& screened) {
 
 void give_chunks(ChunkPipeline& pipeline, std::uint64_t count) {
     for (std::uint64_t chunk = 0; chunk < count; ++chunk) {
-        std::string cell = "x";
-        add_chunk_row(pipeline.fresh_chunk(), chunk, {&cell, 1}, "");
+        const std::uint32_t cell_end = 1;
+        add_chunk_row(pipeline.fresh_chunk(), chunk, {"x", {&cell_end, 1}}, "");
         pipeline.submit();
     }
 }

@@ -30,7 +30,7 @@ using batch_testing::ReadRecord;
 bool check_row(void* records, const TableRow& row) {
     require(row.cells.size() <= row_cell_limit);
     std::size_t text = 0;
-    for (const std::string& cell : row.cells) {
+    for (const std::string_view cell : row.cells) {
         require(is_utf8(cell));
         text += cell.size();
     }
