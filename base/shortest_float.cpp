@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 #include "base/check.h"
 #include "base/int128.h"
@@ -229,6 +230,20 @@ int write_decimal_text(char* out, DecimalFloat decimal) {
     return scientific_length;
 }
 
+// A whole number n from 1 up to 2^24 is its own shortest decimal, read
+// off its bits without the steps above: its neighbours lie at most 1 away, so
+// its rounding interval reaches at most half a unit either side; no other
+// integer lies in it, and a decimal with a fraction has more significant
+// digits than n. (Counts and Koc values in whole numbers are common.)
+std::optional<DecimalFloat> whole_number_below_2_24(std::uint32_t magnitude) {
+    const auto biased_exponent = static_cast<int>(magnitude >> fraction_bits);
+    const int fraction_places = 150 - biased_exponent;  // bits of the significand below the point
+    if (fraction_places < 0 || fraction_places > fraction_bits) return std::nullopt;
+    const std::uint32_t significand = hidden_bit | (magnitude & (hidden_bit - 1));
+    if ((significand & ((std::uint32_t{1} << fraction_places) - 1)) != 0) return std::nullopt;
+    return DecimalFloat{significand >> fraction_places, 0};
+}
+
 DecimalFloat without_trailing_zeros(DecimalFloat decimal) {
     TOLVANE_ASSERT(decimal.significand != 0);
     while (decimal.significand % 10 == 0) {
@@ -258,7 +273,8 @@ char* write_shortest(char* out, float value) {
         out[0] = '0';
         return out + 1;
     }
-    return out + write_decimal_text(out, shortest_with_trailing_zeros(bits));
+    const std::optional<DecimalFloat> whole = whole_number_below_2_24(magnitude);
+    return out + write_decimal_text(out, whole ? *whole : shortest_with_trailing_zeros(bits));
 }
 
 }  // namespace tolvane
