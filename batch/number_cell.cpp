@@ -1,6 +1,7 @@
 #include "batch/number_cell.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "input/field_text.h"
 
@@ -141,12 +142,19 @@ NumberCell read_number_cell(std::string_view cell, DecimalMark mark) {
         return {std::nullopt, quoted(cell) + " is longer than the " + std::to_string(FieldText::size) +
                                   " characters of a field"};
     }
-    PlainNumber number{std::string(text)};
-    if (mark == DecimalMark::comma) {
-        const std::size_t comma = number.reader_text.find(',');
-        if (comma != std::string::npos) number.reader_text[comma] = '.';
-    }
-    return {std::move(number), {}};
+    return {PlainNumber{text, mark == DecimalMark::comma ? text.find(',') : std::string_view::npos}, {}};
+}
+
+char* PlainNumber::write_reader_text(char* out) const {
+    std::memcpy(out, text.data(), text.size());
+    if (comma_at != std::string_view::npos) out[comma_at] = '.';
+    return out + text.size();
+}
+
+std::string PlainNumber::reader_text() const {
+    std::string reader(text.size(), ' ');
+    write_reader_text(reader.data());
+    return reader;
 }
 
 }  // namespace tolvane

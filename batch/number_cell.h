@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +16,19 @@ enum class DecimalMark : char { point = '.', comma = ',' };
 // and digits), blanks. With a decimal comma the comma becomes the point the
 // reader knows; nothing else changes, so the value is the reader's own.
 struct PlainNumber {
-    std::string reader_text;
+    std::string_view text;                          // the number in the cell, without the blanks around it
+    std::size_t comma_at = std::string_view::npos;  // a decimal comma in `text`, read as a point
+
+    // The text for the reader, written at `out` (room for text.size()
+    // characters); returns its end.
+    char* write_reader_text(char* out) const;
+    std::string reader_text() const;
 };
 
 // Either the text for the reader, or why the cell is no plain number, quoted
 // and with a hint where the cell looks like a common other way of writing one:
-// "\"0,5\" is not a number (decimal comma? see --decimal-comma)".
+// "\"0,5\" is not a number (decimal comma? see --decimal-comma)". The number
+// is a view of the cell.
 struct NumberCell {
     std::optional<PlainNumber> number;
     std::string problem;

@@ -48,8 +48,8 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_vi
         if (number.number) {
             // Into the blank field where it stands: a field is 256 bytes, and
             // the text a handful.
-            const std::string_view text = number.number->reader_text;
-            std::copy_n(text.data(), std::min(text.size(), FieldText::size), texts[i].chars.data());
+            TOLVANE_CHECK(number.number->text.size() <= FieldText::size);
+            number.number->write_reader_text(texts[i].chars.data());
         } else {
             screened.cell_problems[i] = std::move(number.problem);
         }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberCell read = read_number_cell(cell, mark);
     require(read.number.has_value() != !read.problem.empty());
     if (!read.number) return 0;
-    const std::string& text = read.number->reader_text;
+    const std::string text = read.number->reader_text();
     require(!text.empty() && text.size() <= FieldText::size);
     require(text.front() != ' ' && text.back() != ' ');
     require(text.find(',') == std::string::npos);
