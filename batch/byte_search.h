@@ -1,7 +1,12 @@
 #pragma once
 
 // Finding the next of a few bytes in text eight bytes at a time, for the
-// table reader's runs of ordinary text.
+// table reader's runs of ordinary text, or all of them in sixteen bytes at
+// once, for its records of short plain cells.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -52,6 +57,27 @@ inline std::size_t find_stop_byte(std::string_view text, std::size_t from, const
             return i;
     }
     return i;
+}
+
+// Which of the 16 bytes from `at` on are one of `stops`: bit i for at[i].
+inline std::uint32_t stop_byte_mask16(const char* at, const StopBytes& stops) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i found = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops.bytes[0]));
+    for (std::size_t k = 1; k < stops.bytes.size(); ++k) {
+        found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops.bytes[k])));
+    }
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
+#else
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const char c = at[i];
+        const bool stop =
+            c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] || c == stops.bytes[3];
+        mask |= static_cast<std::uint32_t>(stop) << i;
+    }
+    return mask;
+#endif
 }
 
 }  // namespace tolvane

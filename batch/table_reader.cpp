@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <optional>
 #include <span>
 
 #include "base/check.h"
@@ -115,27 +117,51 @@ bool grow_cell(TableReader& r, std::string_view text, TableRowHandler handler, v
     return true;
 }
 
+// A separator or line end at `end` of a record of plain cells from `start`
+// on: the cell before it ends there. The record's length with its LF once
+// that is taken, 0 once it proves to be no such record, else nothing yet.
+std::optional<std::size_t> plain_cell_ends_at(TableReader& r, std::string_view text, std::size_t start,
+                                              std::size_t end) {
+    if (text[end] == '\r' || r.cell_ends.size() == row_cell_limit) return 0;
+    r.cell_ends.push_back(static_cast<std::uint32_t>(end - start));
+    if (text[end] == '\n') {
+        if (end - start - (r.cell_ends.size() - 1) > row_text_limit) return 0;
+        r.record.assign(text.substr(start, end - start));
+        return end + 1 - start;
+    }
+    if (end + 1 < text.size() && text[end + 1] == '"') return 0;  // a quoted cell next
+    return std::nullopt;
+}
+
 // A record of plain cells, none quoted, that ends in LF within `text` (the
 // common case) is its line as it stands: it is taken in one pass over its
-// separators and one copy. Returns the length taken with the LF, or 0 for
-// any other record, which the byte-by-byte reading below takes instead.
+// separators and one copy. The separators and line ends are found 16 bytes
+// at a time (cells are short: a few of them in each 16), the last few bytes
+// of the text one by one. Returns the length taken with the LF, or 0 for any
+// other record, which the byte-by-byte reading below takes instead.
+std::size_t plain_record_length(TableReader& r, std::string_view text, std::size_t start) {
+    if (text[start] == '"') return 0;
+    std::size_t at = start;
+    for (; at + 16 <= text.size(); at += 16) {
+        for (std::uint32_t stops = stop_byte_mask16(text.data() + at, r.plain_cell_stops); stops != 0;
+             stops &= stops - 1) {
+            const std::size_t end = at + static_cast<std::size_t>(std::countr_zero(stops));
+            if (const std::optional<std::size_t> length = plain_cell_ends_at(r, text, start, end))
+                return *length;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        if (text[at] != r.separator && !is_line_end(text[at])) continue;
+        if (const std::optional<std::size_t> length = plain_cell_ends_at(r, text, start, at)) return *length;
+    }
+    return 0;  // no line end: the record goes on in the next block
+}
+
 std::size_t take_plain_record(TableReader& r, std::string_view text, std::size_t start) {
     TOLVANE_ASSERT(r.record.empty() && r.cell_ends.empty() && !r.whitespace && !r.passing_over);
-    std::size_t at = start;
-    for (;;) {
-        if (at < text.size() && text[at] == '"') break;
-        const std::size_t end = find_stop_byte(text, at, r.plain_cell_stops);
-        if (end == text.size() || text[end] == '\r' || r.cell_ends.size() == row_cell_limit) break;
-        r.cell_ends.push_back(static_cast<std::uint32_t>(end - start));
-        if (text[end] == '\n') {
-            if (end - start - (r.cell_ends.size() - 1) > row_text_limit) break;
-            r.record.assign(text.substr(start, end - start));
-            return end + 1 - start;
-        }
-        at = end + 1;
-    }
-    r.cell_ends.clear();
-    return 0;
+    const std::size_t length = plain_record_length(r, text, start);
+    if (length == 0) r.cell_ends.clear();
+    return length;
 }
 
 bool feed(TableReader& r, std::string_view text, TableRowHandler handler, void* context);
