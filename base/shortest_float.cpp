@@ -115,31 +115,38 @@ DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
                      subnormal ? least_binary_exponent : biased_exponent - 150);
 }
 
+// The two decimal digits of every x below 100, x / 10 in the low byte and
+// x % 10 in the high one (digit values, not characters).
+constexpr auto digit_pairs = [] {
+    std::array<std::uint16_t, 100> pairs{};
+    for (std::uint16_t x = 0; x < 100; ++x) pairs[x] = static_cast<std::uint16_t>(x / 10 | (x % 10) << 8);
+    return pairs;
+}();
+
 // The eight decimal digits abcdefgh of two groups abcd and efgh (each below
-// 10^4), one in each byte, the first in the lowest (values 0 to 9), without
-// a division per digit: each group in a 32-bit half is split into two 16-bit
-// quarters (x / 100 as x * 10486 >> 20, exact for x < 10^4), each of those
-// into two bytes (x / 10 as x * 103 >> 10, exact for x < 100). No part
-// carries into the next: the products stay below 2^27 and 2^14.
+// 10^4), one in each byte, the first in the lowest (values 0 to 9): each
+// group is split into two by 100 (x / 100 as x * 5243 >> 19, exact for
+// x < 10^4), and each of the four parts is looked up. The lookups run side
+// by side; a chain of multiplications digit by digit would not.
 static_assert(std::endian::native == std::endian::little,
               "the first digit in the lowest byte is written first");
 std::uint64_t eight_digits(std::uint32_t first_four, std::uint32_t last_four) {
     TOLVANE_ASSERT(first_four < 10000 && last_four < 10000);
-    const std::uint64_t halves = first_four | std::uint64_t{last_four} << 32;
-    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
-    const std::uint64_t quarters = hundreds | (halves - 100 * hundreds) << 16;
-    const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F000F000F;
-    return tens | (quarters - 10 * tens) << 8;
+    const std::uint32_t ab = first_four * 5243 >> 19;
+    const std::uint32_t ef = last_four * 5243 >> 19;
+    const std::uint32_t cd = first_four - 100 * ab;
+    const std::uint32_t gh = last_four - 100 * ef;
+    return std::uint64_t{digit_pairs[ab]} | std::uint64_t{digit_pairs[cd]} << 16 |
+           std::uint64_t{digit_pairs[ef]} << 32 | std::uint64_t{digit_pairs[gh]} << 48;
 }
 
-constexpr bool digit_splits_exact() {
+constexpr bool hundreds_split_exact() {
     for (std::uint32_t x = 0; x < 10000; ++x) {
-        if ((x * 10486 >> 20) != x / 100) return false;
-        if (x < 100 && (x * 103 >> 10) != x / 10) return false;
+        if ((x * 5243 >> 19) != x / 100) return false;
     }
     return true;
 }
-static_assert(digit_splits_exact());
+static_assert(hundreds_split_exact());
 
 constexpr std::uint64_t ascii_zeros = 0x3030303030303030;  // "00000000"
 
