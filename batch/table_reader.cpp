@@ -120,8 +120,11 @@ bool grow_cell(TableReader& r, std::string_view text, TableRowHandler handler, v
 // A separator or line end at `end` of a record of plain cells from `start`
 // on: the cell before it ends there. The record's length with its LF once
 // that is taken, 0 once it proves to be no such record, else nothing yet.
-std::optional<std::size_t> plain_cell_ends_at(TableReader& r, std::string_view text, std::size_t start,
-                                              std::size_t end) {
+// (Inlined: called for every cell, it is mostly a push and two tests.)
+[[gnu::always_inline]] inline std::optional<std::size_t> plain_cell_ends_at(TableReader& r,
+                                                                            std::string_view text,
+                                                                            std::size_t start,
+                                                                            std::size_t end) {
     if (text[end] == '\r' || r.cell_ends.size() == row_cell_limit) return 0;
     r.cell_ends.push_back(static_cast<std::uint32_t>(end - start));
     if (text[end] == '\n') {
