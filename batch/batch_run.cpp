@@ -32,9 +32,11 @@ namespace {
 
 constexpr std::string_view program_name = "tolvane3-batch";
 constexpr std::size_t report_block_size = 64 * 1024;
-// A chunk of rows is screened as a whole on one thread and written out at
-// once: large enough that handing it over costs nothing beside it, small
-// enough that the chunks in flight hold a few megabytes at most.
+// A chunk of rows is read, screened and written out at once by one thread:
+// large enough that taking turns costs nothing beside it, small enough that
+// each thread's buffers stay within a few megabytes. It is filled a block of
+// the input at a time until it holds this many rows or this much text.
+constexpr std::size_t input_block_size = 32 * 1024;
 constexpr std::size_t rows_per_chunk = 512;
 constexpr std::size_t chunk_text_limit = 256 * 1024;
 
@@ -63,8 +65,9 @@ struct BatchRun {
     SummaryRows summary;
 
     RowScreening screening;
-    std::unique_ptr<ChunkPipeline>
-        pipeline;  // from the header on; after what its threads read, so that it goes first
+    RowChunk* filling = nullptr;  // the chunk the rows read go to
+    bool input_may_wait = false;  // a pipe or a terminal, read on any thread
+    FileError read_error;
 
     // The rows whose results lines, and run blocks when accepted, are both
     // written out: the two outputs always agree up to here.
@@ -233,8 +236,6 @@ bool take_header(BatchRun& run, const TableRow& row) {
     if (!write_out_outputs(run)) return false;
     run.screening = RowScreening{&run.columns,   run.options->decimal_mark, run.options->dialog_reading,
                                  run.has_report, run.has_summary,           run.options->threshold};
-    run.pipeline = std::make_unique<ChunkPipeline>(run.options->jobs, screen_chunk_of, &run.screening,
-                                                   write_chunk_of, &run);
     return true;
 }
 
@@ -322,21 +323,6 @@ void write_chunk(BatchRun& run, ScreenedChunk& screened) {
     tick_progress(run.progress, run.rows_in_outputs, screened.bytes_read);
 }
 
-// Gives the chunk being filled to the pipeline, stamped with the time of day.
-void submit_chunk(BatchRun& run) {
-    RowChunk& chunk = run.pipeline->fresh_chunk();
-    chunk.stamp = local_time_now();
-    chunk.bytes_read = run.reader.bytes_read;
-    run.pipeline->submit();
-}
-
-// The rows read so far, all written out (or dropped after a refusal).
-void finish_chunks(BatchRun& run) {
-    if (!run.pipeline) return;
-    if (!run.pipeline->fresh_chunk().rows.empty()) submit_chunk(run);
-    run.pipeline->finish();
-}
-
 bool take_row(void* context, const TableRow& row) {
     BatchRun& run = *static_cast<BatchRun*>(context);
     // A request to stop is honoured between rows; a row that the request cut
@@ -347,12 +333,41 @@ bool take_row(void* context, const TableRow& row) {
         ++run.blank_rows;
         return true;
     }
-    RowChunk& chunk = run.pipeline->fresh_chunk();
-    add_chunk_row(chunk, ++run.rows, row.cells, row.fault);
-    if (chunk.rows.size() >= rows_per_chunk || chunk.text.size() >= chunk_text_limit) submit_chunk(run);
+    add_chunk_row(*run.filling, ++run.rows, row.cells, row.fault);
     // A refused output ends the run: the rows after the last whole write are
     // not written.
     return !run.output_refused;
+}
+
+// Reads the input into the chunk, a block at a time, until it holds a
+// chunk's worth of rows. False once the input has ended, or a stop, a
+// refused output, a refused header or a failed read ended the reading.
+bool read_rows_into(BatchRun& run, RowChunk& chunk) {
+    run.filling = &chunk;
+    chunk.input.resize(input_block_size);
+    for (;;) {
+        if (run.output_refused) return false;
+        if (run.input_may_wait && !wait_for_input(run.reader.handle)) return false;
+        const ReadResult got = read_some(run.reader.handle, std::span<char>(chunk.input));
+        if (got.error) {
+            run.read_error = got.error;
+            return false;
+        }
+        if (!take_table_bytes(run.reader, std::string_view(chunk.input.data(), got.size), take_row, &run))
+            return false;
+        if (got.size == 0) return false;
+        if (chunk.rows.size() >= rows_per_chunk || chunk.text.size() >= chunk_text_limit) return true;
+    }
+}
+
+// The pipeline's first step, on one thread at a time: the chunk's rows, the
+// time of day of their run blocks and how far the input has been read.
+bool fill_chunk(void* run_context, RowChunk& chunk) {
+    BatchRun& run = *static_cast<BatchRun*>(run_context);
+    const bool more = read_rows_into(run, chunk);
+    chunk.stamp = local_time_now();
+    chunk.bytes_read = run.reader.bytes_read;
+    return more;
 }
 
 FileHandle open_input(const BatchOptions& options, std::string& failure) {
@@ -440,9 +455,13 @@ int run_batch(const BatchOptions& options) {
     TableFormat format = options.format;
     if (!format.delimiter && (options.tsv || ends_with_tsv(options.input))) format.delimiter = Delimiter::tab;
     run.reader = table_reader(input, format);
-    run.progress = start_progress(progress_shown(options), regular_file_size(input));
+    const std::uint64_t input_size = regular_file_size(input);
+    run.input_may_wait = input_size == 0;
+    run.progress = start_progress(progress_shown(options), input_size);
 
-    const FileError read_error = read_table(run.reader, take_row, &run);
+    const ChunkSteps steps{fill_chunk, &run, screen_chunk_of, &run.screening, write_chunk_of, &run};
+    run_chunk_pipeline(options.jobs, steps);
+    const FileError read_error = run.read_error;
     if (run.stop_signal == 0) run.stop_signal = stop_signal_received();
     if (read_error && run.failure.empty() && run.stop_signal == 0) {
         run.failure =
@@ -451,7 +470,6 @@ int run_batch(const BatchOptions& options) {
     if (!run.header_seen && run.failure.empty() && run.stop_signal == 0) {
         run.failure = input_label(options) + ": no header row";
     }
-    finish_chunks(run);
     clear_progress(run.progress);
     finish_outputs(run);
     if (options.input != standard_stream) close_handle(input);

@@ -1,93 +1,110 @@
 #include "batch/chunk_pipeline.h"
 
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "base/check.h"
 #include "platform/stop_signals.h"
 
 namespace tolvane {
 
-ChunkPipeline::ChunkPipeline(std::size_t jobs, Screen screen, const void* screen_context, Write write,
-                             void* write_context)
-    : screen_(screen),
-      screen_context_(screen_context),
-      write_(write),
-      write_context_(write_context),
-      limit_(2 * jobs) {
-    TOLVANE_CHECK(jobs >= 1);
-    for (std::size_t i = 1; i < jobs; ++i) threads_.emplace_back([this] { background_work(); });
-}
+namespace {
 
-ChunkPipeline::~ChunkPipeline() {
-    finish();
+struct Pipeline {
+    explicit Pipeline(const ChunkSteps& given) : steps(given) {}
+
+    const ChunkSteps& steps;
+
+    std::mutex reading;  // one thread fills at a time
+    bool input_ended = false;
+    std::uint64_t filled = 0;  // chunks filled so far: the next one's place in the order
+
+    std::mutex turns;
+    std::condition_variable turn_passed;
+    std::uint64_t written = 0;  // chunks written so far, in order: whose turn it is
+};
+
+// A chunk of a thread's own, with what screening made of it.
+struct Slot {
+    RowChunk chunk;
+    ScreenedChunk screened;
+    std::uint64_t place = 0;  // in the order of filling
+    bool waiting = false;     // screened, not yet written
+};
+
+// Fills and screens a chunk in the slot, unless the input has ended.
+bool fill_and_screen(Pipeline& pipeline, Slot& slot) {
+    const ChunkSteps& steps = pipeline.steps;
     {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
+        const std::lock_guard lock(pipeline.reading);
+        if (pipeline.input_ended) return false;
+        clear_chunk(slot.chunk);
+        pipeline.input_ended = !steps.fill(steps.fill_context, slot.chunk);
+        slot.place = pipeline.filled++;
     }
-    queued_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    steps.screen(steps.screen_context, slot.chunk, slot.screened);
+    slot.waiting = true;
+    return true;
 }
 
-RowChunk& ChunkPipeline::fresh_chunk() {
-    if (!filling_) {
-        {
-            const std::lock_guard lock(mutex_);
-            if (!spare_.empty()) {
-                filling_ = std::move(spare_.back());
-                spare_.pop_back();
+void write_out(Pipeline& pipeline, Slot& slot) {
+    pipeline.steps.write(pipeline.steps.write_context, slot.screened);
+    slot.waiting = false;
+    {
+        const std::lock_guard lock(pipeline.turns);
+        ++pipeline.written;
+    }
+    pipeline.turn_passed.notify_all();
+}
+
+// A thread's work: chunks in its own slots, reused, until the input has
+// ended and every one is written out. A chunk's turn to be written comes
+// once every chunk filled before it is written, each by the thread that
+// filled it. A thread whose oldest chunk waits for its turn fills and
+// screens the next in another slot meanwhile: where one processor runs
+// slower than the other, the quicker one is not held to its pace.
+void work(Pipeline& pipeline) {
+    std::array<Slot, 2> slots;
+    bool input_left = true;
+    for (;;) {
+        Slot* oldest = nullptr;
+        for (Slot& slot : slots) {
+            if (slot.waiting && (oldest == nullptr || slot.place < oldest->place)) oldest = &slot;
+        }
+        Slot* const free_slot = std::ranges::find(slots, false, &Slot::waiting);
+        if (oldest != nullptr) {
+            std::unique_lock lock(pipeline.turns);
+            if (pipeline.written == oldest->place || free_slot == slots.end() || !input_left) {
+                pipeline.turn_passed.wait(lock, [&] { return pipeline.written == oldest->place; });
+                lock.unlock();
+                write_out(pipeline, *oldest);
+                continue;
             }
         }
-        if (!filling_) filling_ = std::make_unique<RowChunk>();
-        clear_chunk(*filling_);
-    }
-    return *filling_;
-}
-
-void ChunkPipeline::submit() {
-    TOLVANE_CHECK(filling_ != nullptr);
-    std::unique_lock lock(mutex_);
-    queued_chunks_.push_back({std::move(filling_), given_++});
-    queued_.notify_one();
-    while (given_ - written_count_ > limit_) work_or_wait(lock);
-}
-
-void ChunkPipeline::finish() {
-    std::unique_lock lock(mutex_);
-    while (written_count_ < given_) work_or_wait(lock);
-}
-
-void ChunkPipeline::work_or_wait(std::unique_lock<std::mutex>& lock) {
-    if (queued_chunks_.empty()) {
-        written_.wait(lock);
-    } else {
-        take_oldest(lock, callers_screened_);
+        if (!input_left) return;
+        input_left = fill_and_screen(pipeline, *free_slot);
     }
 }
 
-void ChunkPipeline::take_oldest(std::unique_lock<std::mutex>& lock, ScreenedChunk& screened) {
-    // Chunks are taken oldest first, so every chunk before this one is
-    // already someone's: the turns always come round.
-    Given given = std::move(queued_chunks_.front());
-    queued_chunks_.pop_front();
-    lock.unlock();
-    screen_(screen_context_, *given.chunk, screened);
-    lock.lock();
-    spare_.push_back(std::move(given.chunk));
-    written_.wait(lock, [&] { return written_count_ == given.sequence; });
-    lock.unlock();
-    write_(write_context_, screened);
-    lock.lock();
-    ++written_count_;
-    written_.notify_all();
-}
+}  // namespace
 
-void ChunkPipeline::background_work() {
-    leave_stop_signals_to_other_threads();
-    ScreenedChunk screened;  // this thread's own buffers
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || !queued_chunks_.empty(); });
-        if (stopping_) return;
-        take_oldest(lock, screened);
+void run_chunk_pipeline(std::size_t jobs, const ChunkSteps& steps) {
+    TOLVANE_CHECK(jobs >= 1 && steps.fill != nullptr && steps.screen != nullptr && steps.write != nullptr);
+    Pipeline pipeline{steps};
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < jobs; ++i) {
+        helpers.emplace_back([&pipeline] {
+            leave_stop_signals_to_other_threads();
+            work(pipeline);
+        });
     }
+    work(pipeline);
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace tolvane

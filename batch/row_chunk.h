@@ -37,6 +37,7 @@ struct RowChunk {
     std::vector<std::uint32_t> cell_ends;  // where each cell ends in `text`
     std::vector<ChunkRow> rows;
     std::vector<std::string> faults;  // of the rows whose records could not be taken apart
+    std::vector<char> input;          // the blocks of the input read for the chunk, one at a time
     LocalTime stamp{};                // the time line of every run block
     std::uint64_t bytes_read = 0;     // of the input, when the chunk was given (for progress)
 };

@@ -13,8 +13,9 @@ namespace tolvane {
 void catch_stop_signals();
 
 // Keeps the stop requests off the calling thread, a helper thread of a run:
-// they reach the thread that reads and writes, whose waiting read they cut
-// short and which looks for them between rows.
+// they reach the run's first thread, whose waiting read they cut short. The
+// run looks for them between rows, and a helper that reads input that may
+// wait looks for them while it waits (wait_for_input in streams.h).
 void leave_stop_signals_to_other_threads();
 
 // The number of the first stop signal received since catch_stop_signals,

@@ -57,6 +57,12 @@ struct ReadResult {
 // interruption.
 ReadResult read_some(FileHandle handle, std::span<char> buffer);
 
+// Waits until a read of `handle` would not wait: there is input, or its
+// end. False, at once, when a request to stop comes first (see
+// stop_signals.h). For a pipe or a terminal read on a helper thread, which
+// the requests do not reach: its read would wait on past them.
+bool wait_for_input(FileHandle handle);
+
 // Whether the handle is a terminal (a console on Windows), where progress
 // may be drawn.
 bool is_terminal(FileHandle handle);

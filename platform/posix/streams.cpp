@@ -3,6 +3,7 @@
 #include "platform/stop_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,19 @@ ReadResult read_some(FileHandle handle, std::span<char> buffer) {
         // A request to stop ends the input here; the reader of a table takes
         // no row that it cut short.
         if (stop_signal_received() != 0) return {};
+    }
+}
+
+bool wait_for_input(FileHandle handle) {
+    // The wait is cut into short ones, each followed by a look for a request
+    // to stop: on a thread that blocks the stop signals none cuts it short.
+    constexpr int look_every_ms = 50;
+    for (;;) {
+        if (stop_signal_received() != 0) return false;
+        pollfd readable{static_cast<int>(handle), POLLIN, 0};
+        const int ready = ::poll(&readable, 1, look_every_ms);
+        // Input, its end, or a fault that the read itself will report.
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return stop_signal_received() == 0;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/streams.h"
 
+#include "platform/stop_signals.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -85,6 +87,10 @@ ReadResult read_some(FileHandle handle, std::span<char> buffer) {
     }
     return {got, {}};
 }
+
+// A read on Windows is not cut short by Ctrl+C on any thread: the wait
+// is the read's own, as on the program's first thread.
+bool wait_for_input(FileHandle /*handle*/) { return stop_signal_received() == 0; }
 
 bool is_terminal(FileHandle handle) {
     DWORD mode = 0;

@@ -1,5 +1,5 @@
-// Rows screened on several threads: the pipeline hands chunks back in the
-// order they were given, and the program's report, results and summary page
+// Rows screened on several threads: the pipeline writes chunks out in the
+// order they were filled, and the program's report, results and summary page
 // are the same bytes whatever the number of threads.
 
 #include <gtest/gtest.h>
@@ -24,70 +24,75 @@ using test_support::file_contents;
 using test_support::TempDir;
 using test_support::write_file;
 
-// The pipeline's work for the test: screening takes a while that varies
-// from chunk to chunk, so that later chunks often finish first; writing
-// notes what it was given, on which thread, and whether another write was
-// under way at the same time.
+// The pipeline's work for the test: filling numbers the chunks and notes
+// the thread; screening takes a while that varies from chunk to chunk, so
+// that later chunks often finish first; writing notes what it was given, on
+// which thread, and whether another write was under way at the same time.
 struct TestWork {
+    std::uint64_t chunks = 0;  // to fill in all
+    std::uint64_t filled = 0;  // only ever touched by the one filling
+    std::vector<std::thread::id> filled_on;
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<int> on_caller_thread{0};
+    std::atomic<int> on_other_thread_than_filled{0};
     std::atomic<bool> writing{false};
     std::atomic<int> overlapping_writes{0};
     std::vector<std::string> written;  // only ever touched by the write in turn
 };
 
+bool numbered_chunk(void* context, RowChunk& chunk) {
+    auto& work = *static_cast<TestWork*>(context);
+    const std::uint32_t cell_end = 1;
+    add_chunk_row(chunk, work.filled, {"x", {&cell_end, 1}}, "");
+    work.filled_on.push_back(std::this_thread::get_id());
+    return ++work.filled < work.chunks;
+}
+
 void slow_screening(const void* /*context*/, const RowChunk& chunk, ScreenedChunk& screened) {
-    const std::uint64_t first = chunk.rows[0].number;
-    std::this_thread::sleep_for(std::chrono::microseconds((first * 7919) % 700));
-    screened.results = "rows from " + std::to_string(first) + "\n";
+    const std::uint64_t number = chunk.rows.at(0).number;
+    std::this_thread::sleep_for(std::chrono::microseconds((number * 7919) % 700));
+    screened.results = "rows from " + std::to_string(number) + "\n";
 }
 
 void note_write(void* context, ScreenedChunk& screened) {
     auto& work = *static_cast<TestWork*>(context);
     if (work.writing.exchange(true)) ++work.overlapping_writes;
     if (std::this_thread::get_id() == work.caller) ++work.on_caller_thread;
+    const std::uint64_t number = std::stoull(screened.results.substr(std::string_view("rows from ").size()));
+    if (std::this_thread::get_id() != work.filled_on.at(number)) ++work.on_other_thread_than_filled;
     work.written.push_back(screened.results);
     std::this_thread::sleep_for(std::chrono::microseconds(50));
     work.writing = false;
 }
 
-void give_chunks(ChunkPipeline& pipeline, std::uint64_t count) {
-    for (std::uint64_t chunk = 0; chunk < count; ++chunk) {
-        const std::uint32_t cell_end = 1;
-        add_chunk_row(pipeline.fresh_chunk(), chunk, {"x", {&cell_end, 1}}, "");
-        pipeline.submit();
-    }
-}
-
-TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereGiven) {
+TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereFilled) {
     for (const std::size_t jobs : {1, 2, 3, 8}) {
         TestWork work;
-        {
-            ChunkPipeline pipeline(jobs, slow_screening, nullptr, note_write, &work);
-            give_chunks(pipeline, 200);
-            pipeline.finish();
-            ASSERT_EQ(work.written.size(), 200u) << jobs;
-        }
+        work.chunks = 200;
+        run_chunk_pipeline(jobs, {numbered_chunk, &work, slow_screening, nullptr, note_write, &work});
+        ASSERT_EQ(work.written.size(), 200u) << jobs;
         for (std::size_t i = 0; i < work.written.size(); ++i) {
             EXPECT_EQ(work.written[i], "rows from " + std::to_string(i) + "\n") << jobs;
         }
         EXPECT_EQ(work.overlapping_writes, 0) << jobs;
+        // Each chunk is written from the cache of the thread that read and
+        // screened it.
+        EXPECT_EQ(work.on_other_thread_than_filled, 0) << jobs;
         if (jobs == 1) {
             EXPECT_EQ(work.on_caller_thread, 200);
         }
     }
 }
 
-// A pipeline that goes away with chunks still queued and being screened
-// first screens and writes every one of them.
-TEST(ChunkPipeline, GoingAwayFinishesEveryChunkGiven) {
-    TestWork work;
-    {
-        ChunkPipeline pipeline(4, slow_screening, nullptr, note_write, &work);
-        give_chunks(pipeline, 6);
+// The chunk filled when the input ends is written too, even as the only one.
+TEST(ChunkPipeline, TheLastChunkFilledIsWrittenToo) {
+    for (const std::size_t jobs : {1, 4}) {
+        TestWork work;
+        work.chunks = 1;
+        run_chunk_pipeline(jobs, {numbered_chunk, &work, slow_screening, nullptr, note_write, &work});
+        ASSERT_EQ(work.written.size(), 1u) << jobs;
+        EXPECT_EQ(work.written[0], "rows from 0\n");
     }
-    ASSERT_EQ(work.written.size(), 6u);
-    EXPECT_EQ(work.written.back(), "rows from 5\n");
 }
 
 // Every kind of row, many chunks of them: accepted, refused cells, Koc

@@ -189,6 +189,52 @@ TEST(BatchStops, StopSignalsAtRandomMoments) {
     }
 }
 
+// A request to stop while the input waits, a pipe that stays open with no
+// more rows: whichever thread waits on it, the run stops there and then,
+// with the rows read before in both outputs.
+TEST(BatchStops, StopWhileTheInputWaits) {
+    TempDir dir;
+    for (const char* jobs : {"1", "2", "4"}) {
+        const std::string report = dir / "report.txt";
+        const std::string results = dir / "results.csv";
+        const std::string error_path = dir / "error.txt";
+        std::filesystem::remove(report);
+        std::filesystem::remove(results);
+        int input[2];
+        ASSERT_EQ(::pipe(input), 0);
+        const int error = ::open(error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const Started started = start_program({"--jobs", jobs, "--report", report, "--results", results, "-"},
+                                              input[0], error, error);
+        ::close(error);
+        ::close(input[0]);
+        const std::string rows = table(10);
+        ASSERT_EQ(::write(input[1], rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+        // The results' heading tells that the header was read; the rows
+        // after it wait in the chunk being filled.
+        for (int wait = 0; wait < 10000 && file_contents(results).empty(); ++wait) ::usleep(1000);
+        ::usleep(200000);
+        ::kill(started.pid, SIGTERM);
+        int status = 0;
+        pid_t ended = 0;
+        for (int wait = 0; wait < 5000 && ended == 0; ++wait) {
+            ended = ::waitpid(started.pid, &status, WNOHANG);
+            if (ended == 0) ::usleep(1000);
+        }
+        if (ended == 0) {
+            ::kill(started.pid, SIGKILL);
+            ::waitpid(started.pid, &status, 0);
+        }
+        ::close(input[1]);
+        ASSERT_NE(ended, 0) << "still waiting 5 s after SIGTERM with --jobs " << jobs;
+        ASSERT_TRUE(WIFEXITED(status)) << jobs;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << jobs;
+        EXPECT_EQ(file_contents(error_path),
+                  "tolvane3-batch: interrupted by SIGTERM after row 10: report and results hold rows 1-10\n")
+            << jobs;
+        EXPECT_EQ(expect_outputs_agree("", file_contents(report), file_contents(results)), 10u) << jobs;
+    }
+}
+
 // The results through a pipe whose reader leaves after the first line (as
 // `| head -1`): an ordinary write error, never death by SIGPIPE, and the
 // report holds the blocks of the rows written before it.
