@@ -34,10 +34,12 @@ constexpr std::string_view program_name = "tolvane3-batch";
 constexpr std::size_t report_block_size = 64 * 1024;
 // A chunk of rows is read, screened and written out at once by one thread:
 // large enough that taking turns costs nothing beside it, small enough that
-// each thread's buffers stay within a few megabytes. It is filled a block of
-// the input at a time until it holds this many rows or this much text.
-constexpr std::size_t input_block_size = 32 * 1024;
-constexpr std::size_t rows_per_chunk = 512;
+// the two chunks of each thread stay in its cache and their buffers, touched
+// first, cost little in a short run. It is filled a block of the input at a
+// time (a block holds some 360 rows of 45 bytes) until it holds this many
+// rows or this much text.
+constexpr std::size_t input_block_size = 16 * 1024;
+constexpr std::size_t rows_per_chunk = 256;
 constexpr std::size_t chunk_text_limit = 256 * 1024;
 
 struct BatchRun {
