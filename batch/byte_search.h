@@ -32,6 +32,10 @@ constexpr StopBytes stop_bytes(std::array<char, 4> bytes) {
     return stops;
 }
 
+inline bool is_stop_byte(char c, const StopBytes& stops) {
+    return c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] || c == stops.bytes[3];
+}
+
 // The first position at or after `from` that holds one of `stops`, or the
 // size of `text`.
 inline std::size_t find_stop_byte(std::string_view text, std::size_t from, const StopBytes& stops) {
@@ -52,9 +56,7 @@ inline std::size_t find_stop_byte(std::string_view text, std::size_t from, const
         }
     }
     for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] || c == stops.bytes[3])
-            return i;
+        if (is_stop_byte(text[i], stops)) return i;
     }
     return i;
 }
@@ -70,12 +72,7 @@ inline std::uint32_t stop_byte_mask16(const char* at, const StopBytes& stops) {
     return static_cast<std::uint32_t>(_mm_movemask_epi8(found));
 #else
     std::uint32_t mask = 0;
-    for (std::size_t i = 0; i < 16; ++i) {
-        const char c = at[i];
-        const bool stop =
-            c == stops.bytes[0] || c == stops.bytes[1] || c == stops.bytes[2] || c == stops.bytes[3];
-        mask |= static_cast<std::uint32_t>(stop) << i;
-    }
+    for (std::size_t i = 0; i < 16; ++i) mask |= static_cast<std::uint32_t>(is_stop_byte(at[i], stops)) << i;
     return mask;
 #endif
 }

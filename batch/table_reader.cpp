@@ -154,7 +154,7 @@ std::size_t plain_record_length(TableReader& r, std::string_view text, std::size
         }
     }
     for (; at < text.size(); ++at) {
-        if (text[at] != r.separator && !is_line_end(text[at])) continue;
+        if (!is_stop_byte(text[at], r.plain_cell_stops)) continue;
         if (const std::optional<std::size_t> length = plain_cell_ends_at(r, text, start, at)) return *length;
     }
     return 0;  // no line end: the record goes on in the next block
