@@ -261,7 +261,12 @@ FileError cut_back_to(FileHandle file, std::int64_t position) {
     const int handle = static_cast<int>(file);
     struct stat status {};
     if (position < 0 || ::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) return {};
-    while (::ftruncate(handle, static_cast<off_t>(position)) < 0) {
+    // A file that already ends there is not truncated: on ext4 a file cut to
+    // nothing is marked to have all its new pages allocated and sent to the
+    // disk when it is closed (for programs that rewrite a file in place
+    // without syncing it), which makes closing a fresh results file of a
+    // hundred megabytes take tens of milliseconds.
+    while (status.st_size != position && ::ftruncate(handle, static_cast<off_t>(position)) < 0) {
         if (errno != EINTR) return file_error(FileStep::write, errno);
     }
     if (::lseek(handle, static_cast<off_t>(position), SEEK_SET) < 0)

@@ -91,6 +91,35 @@ TEST(FileLayer, CreatesAppendsAndCutsOff) {
     EXPECT_EQ(file_contents(path), "new\r\n");
 }
 
+// Cut back to an earlier end, to the end it has, or to nothing: the file
+// ends there and the next write goes there.
+TEST(FileLayer, CutsBackToAPositionAndWritesOnFromThere) {
+    struct Case {
+        std::string before;
+        std::int64_t position;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"first\r\nsecond\r\n", 7, "first\r\nnext\r\n"},
+        {"first\r\n", 7, "first\r\nnext\r\n"},
+        {"", 0, "next\r\n"},
+        {"first\r\n", 0, "next\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "f.txt";
+        write_file(path, c.before);
+        const OpenedFile f = open_shared_read(path);
+        ASSERT_EQ(f.error.number, 0);
+        EXPECT_EQ(move_to_end(f.handle).number, 0);
+        EXPECT_EQ(cut_back_to(f.handle, c.position).number, 0) << c.before;
+        EXPECT_EQ(write_position(f.handle), c.position) << c.before;
+        EXPECT_EQ(write_all(f.handle, "next\r\n").number, 0);
+        close_handle(f.handle);
+        EXPECT_EQ(file_contents(path), c.after) << c.before;
+    }
+}
+
 TEST(FileLayer, ASecondOpenerIsRefusedWhileReadersMayStillRead) {
     TempDir dir;
     const std::string path = dir / "held.txt";
