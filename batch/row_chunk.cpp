@@ -139,6 +139,18 @@ void screen_chunk(const RowScreening& how, const RowChunk& chunk, ScreenedChunk&
     screened.rejected = 0;
     screened.summary.clear();
     screened.bytes_read = chunk.bytes_read;
+    // The most the run blocks can take, reserved at once: a buffer that grows
+    // block by block copies itself each time into memory touched for the
+    // first time, and a fault on a fresh page can cost more than rendering
+    // the blocks that fill it. Only the pages the blocks fill are touched.
+    screened.report.reserve(chunk.rows.size() * max_run_block_size);
+    // The same for the results lines, which hold the cells at most twice
+    // over (quoted, every quote doubled) and the row's numbers; a status
+    // that quotes a cell may still make them grow.
+    constexpr std::size_t numbers_and_status_room = 192;
+    screened.results.reserve(2 * chunk.text.size() + chunk.rows.size() * numbers_and_status_room);
+    screened.row_ends.reserve(chunk.rows.size());
+    screened.cells.reserve(chunk.cell_ends.size());
     // Every block of the chunk has the same time record.
     const TimeRecord time = time_record_of(chunk.stamp);
     screened.cells.clear();
