@@ -154,7 +154,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
     app.add_option("--jobs", options.jobs,
                    "screen rows on this many threads; the outputs are the same whatever the\n"
                    "number (default: the number of processors, here " +
-                       std::to_string(options.jobs) + "; e.g. --jobs 1)")
+                       std::to_string(options.jobs) +
+                       ", once a megabyte of the\n"
+                       "table is left to read; one for a smaller table; e.g. --jobs 1)")
         ->check(CLI::Range(std::size_t{1}, max_jobs));
     app.add_flag("-q,--quiet", options.quiet, "no progress display and no closing summary (e.g. -q)");
     try {
@@ -167,6 +169,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
         std::cerr << "tolvane3-batch: " << e.what() << " (try --help)\n";
         return {std::nullopt, exit_usage_or_file_error};
     }
+    options.jobs_given = app.count("--jobs") > 0;
     const std::string problem =
         take_table_options(options, delimiter, encoding, decimal_comma, columns, sets);
     if (!problem.empty()) {

@@ -41,6 +41,10 @@ constexpr std::size_t report_block_size = 64 * 1024;
 constexpr std::size_t input_block_size = 16 * 1024;
 constexpr std::size_t rows_per_chunk = 256;
 constexpr std::size_t chunk_text_limit = 256 * 1024;
+// A thread of its own touches some megabytes of memory for the first time
+// (its chunks, its stack, its heap), which costs as much as screening a few
+// thousand rows; below this much input left, one thread finishes sooner.
+constexpr std::uint64_t input_that_pays_for_threads = 1024 * 1024;
 
 struct BatchRun {
     const BatchOptions* options = nullptr;
@@ -67,8 +71,9 @@ struct BatchRun {
     SummaryRows summary;
 
     RowScreening screening;
-    RowChunk* filling = nullptr;  // the chunk the rows read go to
-    bool input_may_wait = false;  // a pipe or a terminal, read on any thread
+    RowChunk* filling = nullptr;   // the chunk the rows read go to
+    bool input_may_wait = false;   // a pipe or a terminal, read on any thread
+    std::uint64_t input_size = 0;  // of a regular file; 0 for a pipe or a terminal
     FileError read_error;
 
     // The rows whose results lines, and run blocks when accepted, are both
@@ -372,6 +377,16 @@ bool fill_chunk(void* run_context, RowChunk& chunk) {
     return more;
 }
 
+// Whether the input left is worth the other threads: by the size of a
+// regular file; for a pipe, whose end cannot be seen, once as much has come.
+bool more_threads_pay(const void* run_context) {
+    const BatchRun& run = *static_cast<const BatchRun*>(run_context);
+    if (run.options->jobs_given) return true;
+    const std::uint64_t read = run.reader.bytes_read;
+    const std::uint64_t left = run.input_size > read ? run.input_size - read : 0;
+    return (run.input_size == 0 ? read : left) >= input_that_pays_for_threads;
+}
+
 FileHandle open_input(const BatchOptions& options, std::string& failure) {
     if (options.input == standard_stream) return standard_handle(StandardStream::input);
     const OpenedFile opened = open_for_reading(options.input);
@@ -457,11 +472,12 @@ int run_batch(const BatchOptions& options) {
     TableFormat format = options.format;
     if (!format.delimiter && (options.tsv || ends_with_tsv(options.input))) format.delimiter = Delimiter::tab;
     run.reader = table_reader(input, format);
-    const std::uint64_t input_size = regular_file_size(input);
-    run.input_may_wait = input_size == 0;
-    run.progress = start_progress(progress_shown(options), input_size);
+    run.input_size = regular_file_size(input);
+    run.input_may_wait = run.input_size == 0;
+    run.progress = start_progress(progress_shown(options), run.input_size);
 
-    const ChunkSteps steps{fill_chunk, &run, screen_chunk_of, &run.screening, write_chunk_of, &run};
+    const ChunkSteps steps{fill_chunk,     &run, screen_chunk_of, &run.screening,
+                           write_chunk_of, &run, more_threads_pay};
     run_chunk_pipeline(options.jobs, steps);
     const FileError read_error = run.read_error;
     if (run.stop_signal == 0) run.stop_signal = stop_signal_received();

@@ -30,6 +30,9 @@ struct BatchOptions {
     std::string summary;                // empty: no summary page; else its file (HTML)
     std::optional<double> threshold;    // ppb; adds above_threshold to the results and the page
     std::size_t jobs = default_jobs();  // threads screening rows
+    // --jobs given: that many threads from the start. By default the others
+    // start only once the input left is large enough to pay for them.
+    bool jobs_given = false;
 };
 
 // The name that stands for a standard stream: standard input as the table,

@@ -16,9 +16,11 @@ namespace tolvane {
 namespace {
 
 struct Pipeline {
-    explicit Pipeline(const ChunkSteps& given) : steps(given) {}
+    Pipeline(const ChunkSteps& given, std::size_t jobs) : steps(given), helpers_wanted(jobs - 1) {}
 
     const ChunkSteps& steps;
+    const std::size_t helpers_wanted;
+    std::vector<std::thread> helpers;  // started by the caller's thread, joined at the end
 
     std::mutex reading;  // one thread fills at a time
     bool input_ended = false;
@@ -37,16 +39,32 @@ struct Slot {
     bool waiting = false;     // screened, not yet written
 };
 
-// Fills and screens a chunk in the slot, unless the input has ended.
-bool fill_and_screen(Pipeline& pipeline, Slot& slot) {
+void work(Pipeline& pipeline, bool caller);
+
+void start_helpers(Pipeline& pipeline) {
+    for (std::size_t i = 0; i < pipeline.helpers_wanted; ++i) {
+        pipeline.helpers.emplace_back([&pipeline] {
+            leave_stop_signals_to_other_threads();
+            work(pipeline, false);
+        });
+    }
+}
+
+// Fills and screens a chunk in the slot, unless the input has ended. The
+// caller's thread starts the others once the input left pays for them.
+bool fill_and_screen(Pipeline& pipeline, Slot& slot, bool caller) {
     const ChunkSteps& steps = pipeline.steps;
+    bool helpers_due = false;
     {
         const std::lock_guard lock(pipeline.reading);
         if (pipeline.input_ended) return false;
         clear_chunk(slot.chunk);
         pipeline.input_ended = !steps.fill(steps.fill_context, slot.chunk);
         slot.place = pipeline.filled++;
+        helpers_due = caller && pipeline.helpers.size() < pipeline.helpers_wanted && !pipeline.input_ended &&
+                      (steps.more_threads_pay == nullptr || steps.more_threads_pay(steps.fill_context));
     }
+    if (helpers_due) start_helpers(pipeline);
     steps.screen(steps.screen_context, slot.chunk, slot.screened);
     slot.waiting = true;
     return true;
@@ -68,7 +86,7 @@ void write_out(Pipeline& pipeline, Slot& slot) {
 // filled it. A thread whose oldest chunk waits for its turn fills and
 // screens the next in another slot meanwhile: where one processor runs
 // slower than the other, the quicker one is not held to its pace.
-void work(Pipeline& pipeline) {
+void work(Pipeline& pipeline, bool caller) {
     std::array<Slot, 2> slots;
     bool input_left = true;
     for (;;) {
@@ -87,7 +105,7 @@ void work(Pipeline& pipeline) {
             }
         }
         if (!input_left) return;
-        input_left = fill_and_screen(pipeline, *free_slot);
+        input_left = fill_and_screen(pipeline, *free_slot, caller);
     }
 }
 
@@ -95,16 +113,10 @@ void work(Pipeline& pipeline) {
 
 void run_chunk_pipeline(std::size_t jobs, const ChunkSteps& steps) {
     TOLVANE_CHECK(jobs >= 1 && steps.fill != nullptr && steps.screen != nullptr && steps.write != nullptr);
-    Pipeline pipeline{steps};
-    std::vector<std::thread> helpers;
-    for (std::size_t i = 1; i < jobs; ++i) {
-        helpers.emplace_back([&pipeline] {
-            leave_stop_signals_to_other_threads();
-            work(pipeline);
-        });
-    }
-    work(pipeline);
-    for (std::thread& helper : helpers) helper.join();
+    Pipeline pipeline{steps, jobs};
+    work(pipeline, true);
+    // Only the caller's thread starts helpers, and it is done.
+    for (std::thread& helper : pipeline.helpers) helper.join();
 }
 
 }  // namespace tolvane

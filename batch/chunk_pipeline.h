@@ -25,11 +25,18 @@ struct ChunkSteps {
     // was quicker; the writer may keep state of its own without a lock.
     void (*write)(void* context, ScreenedChunk& screened) = nullptr;
     void* write_context = nullptr;
+    // Whether what is left of the input pays for the other threads, asked
+    // with `fill_context` after each chunk the caller fills until it says
+    // yes: each thread touches memory of its own for the first time, which
+    // in a short run costs more than the thread saves. None: they start at
+    // once.
+    bool (*more_threads_pay)(const void* fill_context) = nullptr;
 };
 
 // Fills, screens and writes chunks on `jobs` threads, the caller's among
-// them, until `fill` says nothing follows; returns once every chunk filled is
-// written out. With one job every step runs on the caller's thread, in order.
+// them (the others from when more_threads_pay says so), until `fill` says
+// nothing follows; returns once every chunk filled is written out. With one
+// job every step runs on the caller's thread, in order.
 void run_chunk_pipeline(std::size_t jobs, const ChunkSteps& steps);
 
 }  // namespace tolvane

@@ -84,6 +84,39 @@ TEST(ChunkPipeline, WritesChunksOneAtATimeInTheOrderTheyWereFilled) {
     }
 }
 
+// The other threads start when the caller's thread is told that they pay:
+// until then every chunk is filled on the caller's thread, and never told
+// so, the run stays on it.
+TEST(ChunkPipeline, OtherThreadsStartOnlyOnceTheyPay) {
+    struct Case {
+        std::uint64_t pays_from;  // chunks filled
+        std::uint64_t on_caller_at_least;
+    };
+    for (const Case c : {Case{50, 50}, Case{UINT64_MAX, 200}}) {
+        TestWork work;
+        work.chunks = 200;
+        static std::uint64_t pays_from;
+        pays_from = c.pays_from;
+        ChunkSteps steps{numbered_chunk, &work, slow_screening, nullptr, note_write, &work};
+        steps.more_threads_pay = [](const void* context) {
+            return static_cast<const TestWork*>(context)->filled >= pays_from;
+        };
+        run_chunk_pipeline(4, steps);
+        ASSERT_EQ(work.written.size(), 200u);
+        for (std::size_t i = 0; i < work.written.size(); ++i) {
+            EXPECT_EQ(work.written[i], "rows from " + std::to_string(i) + "\n");
+        }
+        const auto first_elsewhere =
+            std::ranges::find_if(work.filled_on, [&](std::thread::id id) { return id != work.caller; });
+        EXPECT_GE(first_elsewhere - work.filled_on.begin(),
+                  static_cast<std::ptrdiff_t>(c.on_caller_at_least));
+        // Once started, the others take their share of the chunks.
+        if (c.pays_from < work.chunks) {
+            EXPECT_NE(first_elsewhere, work.filled_on.end());
+        }
+    }
+}
+
 // The chunk filled when the input ends is written too, even as the only one.
 TEST(ChunkPipeline, TheLastChunkFilledIsWrittenToo) {
     for (const std::size_t jobs : {1, 4}) {
