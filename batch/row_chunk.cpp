@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/press.h"
 #include "base/check.h"
@@ -31,6 +32,16 @@ FieldText chemical_field(std::string_view cell) {
     std::string name(cell);
     std::ranges::replace_if(name, is_control, ' ');
     return field_of_cell(name);
+}
+
+// The name as the report shows it: the chemical's field without its trailing
+// blanks. A name of printable ASCII and tabs is its cell as it stands, cut
+// to a field's length; any other goes through the field, made in `field`.
+std::string_view shown_chemical_name(std::string_view cell, std::optional<FieldText>& field) {
+    const auto plain = [](char c) { return (c >= ' ' && c < '\x7F') || c == '\t'; };
+    if (!std::ranges::all_of(cell, plain)) return trim_trailing_blanks(field.emplace(chemical_field(cell)));
+    const std::string_view cut = cell.substr(0, FieldText::size);
+    return cut.substr(0, cut.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
 }
 
 ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_view> cells) {
@@ -93,7 +104,9 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
     append_results_row(out.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {
-        append_run_block(out.report, time, chemical_field(chemical), screened.fields.inputs, screened.result);
+        std::optional<FieldText> field;  // only for a name that is not plain ASCII
+        append_run_block(out.report, time, shown_chemical_name(chemical, field), screened.fields.inputs,
+                         screened.result);
     }
     if (how.with_summary) out.summary.push_back(summary_entry(row.number, chemical, screened));
     ++(screened.accepted ? out.screened : out.rejected);

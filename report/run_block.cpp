@@ -236,9 +236,14 @@ void append_run_block(std::string& blocks, const LocalTime& now, const FieldText
 
 void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
-    const std::size_t start = blocks.size();
     // The name is found once: finding it scans the field's padding.
-    const std::string_view name = shown_name(chemical);
+    append_run_block(blocks, time, shown_name(chemical), inputs, result);
+}
+
+void append_run_block(std::string& blocks, const TimeRecord& time, std::string_view name,
+                      const ScreeningInputs& inputs, const ScreeningResult& result) {
+    TOLVANE_CHECK(name.size() <= FieldText::size && !name.ends_with(' '));
+    const std::size_t start = blocks.size();
     const std::size_t size = block_size(name.size(), result.koc_out_of_range);
     // The block is rendered where it ends up: the resize's fill costs less
     // than rendering elsewhere and copying.

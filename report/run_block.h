@@ -53,5 +53,9 @@ char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemi
                        const ScreeningInputs& inputs, const ScreeningResult& result);
 void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result);
+// The same for a chemical whose name as the report shows it is known: the
+// field without its trailing blanks (at most FieldText::size characters).
+void append_run_block(std::string& blocks, const TimeRecord& time, std::string_view shown_name,
+                      const ScreeningInputs& inputs, const ScreeningResult& result);
 
 }  // namespace tolvane

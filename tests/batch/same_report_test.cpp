@@ -102,6 +102,11 @@ TEST(BatchReport, SameBytesAsTheDialogPressedRowByRow) {
         {std::string(71, 'b'), "1", "1", "100", "20"},
         {long_name, "1", "1", "100", "20"},
         {std::string(300, 'c') + "é", "1", "1", "100", "20"},  // cut to 256, as the field is
+        {std::string(300, 'd'), "1", "1", "100", "20"},
+        {std::string(250, 'e') + "       x", "1", "1", "100", "20"},  // blanks left where it is cut
+        {"trailing blanks   ", "1", "1", "100", "20"},
+        {"   ", "1", "1", "100", "20"},
+        {"tab\tinside", "1", "1", "100", "20"},
         {"free form", "1.5D-2", "2*7.5", " 45.5 ", "12,5"},
         {"null rate", ",", "1", "100", "20"},
     };
