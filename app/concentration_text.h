@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "report/run_block.h"
+
 namespace tolvane {
 
 // The concentration as the result field shows it: rendered ES10.2, then
@@ -11,7 +13,11 @@ std::string concentration_text(float concentration);
 
 // The same text written to `out`, which has room for
 // concentration_text_room characters; returns the end of what it wrote.
-inline constexpr std::size_t concentration_text_room = 10;
+inline constexpr std::size_t concentration_text_room = ConcentrationField::width;
 char* write_concentration_text(char* out, float concentration);
+
+// The same from the result record's field, rendered before.
+char* write_concentration_text(char* out, const ConcentrationField& field);
+std::string concentration_text(const ConcentrationField& field);
 
 }  // namespace tolvane

@@ -50,7 +50,7 @@ char* write_row_numbers(char* out, const ScreenedRow& row) {
     out = std::copy(beyond.begin(), beyond.end(), out);
     out = write_shortest(out, row.result.concentration);
     *out++ = ',';
-    return write_concentration_text(out, row.result.concentration);
+    return write_concentration_text(out, row.concentration);
 }
 
 void append_number(std::string& out, std::uint64_t value) {

@@ -10,6 +10,7 @@
 #include "app/screen_fields.h"
 #include "batch/table_columns.h"
 #include "model/screening.h"
+#include "report/run_block.h"
 
 namespace tolvane {
 
@@ -21,6 +22,9 @@ struct ScreenedRow {
     std::array<std::string, numeric_field_count> cell_problems;
     ScreeningResult result;
     bool accepted = false;
+    // The concentration as the report's result record shows it, rendered
+    // once for the report, the results and the summary page.
+    ConcentrationField concentration{};
 };
 
 // A cell of CSV, in double quotes (quotes doubled) when it holds a comma, a

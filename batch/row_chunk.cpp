@@ -72,7 +72,10 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_vi
         if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;
     }
     screened.accepted = press.result.has_value();
-    if (screened.accepted) screened.result = *press.result;
+    if (screened.accepted) {
+        screened.result = *press.result;
+        screened.concentration = concentration_field(screened.result.concentration);
+    }
     return screened;
 }
 
@@ -106,7 +109,7 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
     if (screened.accepted && how.with_report) {
         std::optional<FieldText> field;  // only for a name that is not plain ASCII
         append_run_block(out.report, time, shown_chemical_name(chemical, field), screened.fields.inputs,
-                         screened.result);
+                         screened.result, screened.concentration);
     }
     if (how.with_summary) out.summary.push_back(summary_entry(row.number, chemical, screened));
     ++(screened.accepted ? out.screened : out.rejected);

@@ -32,7 +32,7 @@ SummaryEntry summary_entry(std::uint64_t row_number, std::string_view chemical, 
     return ScreenedChemical{row_number,
                             std::string(chemical),
                             row.result.concentration,
-                            concentration_text(row.result.concentration),
+                            concentration_text(row.concentration),
                             row.fields.inputs.koc,
                             row.fields.inputs.half_life,
                             row.result.koc_out_of_range};

@@ -79,7 +79,7 @@ constexpr RealField rate_field{1, 10, 3}, applications_field{21, 4, 1}, total_us
     koc_field{45, 10, 2}, half_life_field{56, 10, 1};
 
 constexpr std::string_view result_record = " groundwater screening cond (ppb) =            \r\n";
-constexpr RealField concentration_field{36, 10, 2};
+constexpr std::size_t concentration_column = 36;
 constexpr std::size_t koc_mark_column = 46;  // "*" beyond the regression, else the blank stays
 
 constexpr std::string_view koc_note_records =
@@ -95,7 +95,8 @@ constexpr std::string_view empty_record = " \r\n";
 static_assert(time_record.size() == 29 + line_end.size() && time_record[11] == '/' &&
               time_record[14] == '/' && time_record[23] == ':' && time_record[26] == ':');
 static_assert(data_record.size() == 66 + line_end.size());
-static_assert(result_record.size() == koc_mark_column + 1 + line_end.size());
+static_assert(result_record.size() == koc_mark_column + 1 + line_end.size() &&
+              concentration_column + ConcentrationField::width <= koc_mark_column);
 
 // The name goes on the label's record when it fits in what is left of the 80
 // columns; otherwise the label's record ends and the name follows on records
@@ -163,6 +164,12 @@ void put_scientific(char* record, RealField field, float value) {
 
 std::string_view banner_records() { return banner; }
 
+ConcentrationField concentration_field(float concentration) {
+    ConcentrationField field;
+    render_scientific(concentration, field.width, field.digits, field.text.data());
+    return field;
+}
+
 std::size_t run_block_size(const FieldText& chemical, bool koc_out_of_range) {
     return block_size(shown_name(chemical).size(), koc_out_of_range);
 }
@@ -191,7 +198,8 @@ namespace {
 
 // The block of the chemical whose name the report shows as `name`.
 char* render_named_block(char* out, const TimeRecord& time, std::string_view name,
-                         const ScreeningInputs& inputs, const ScreeningResult& result) {
+                         const ScreeningInputs& inputs, const ScreeningResult& result,
+                         const ConcentrationField& concentration_text) {
     out = put(out, version_record);
     out = put_chemical_records(out, name);
     out = put(out, {time.text.data(), time.text.size()});
@@ -212,7 +220,8 @@ char* render_named_block(char* out, const TimeRecord& time, std::string_view nam
 
     char* const concentration = out;
     out = put(out, result_record);
-    put_scientific(concentration, concentration_field, result.concentration);
+    std::memcpy(concentration + concentration_column, concentration_text.text.data(),
+                concentration_text.text.size());
     if (result.koc_out_of_range) {
         concentration[koc_mark_column] = '*';
         out = put(out, koc_note_records);
@@ -226,7 +235,8 @@ char* render_named_block(char* out, const TimeRecord& time, std::string_view nam
 
 char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemical,
                        const ScreeningInputs& inputs, const ScreeningResult& result) {
-    return render_named_block(out, time, shown_name(chemical), inputs, result);
+    return render_named_block(out, time, shown_name(chemical), inputs, result,
+                              concentration_field(result.concentration));
 }
 
 void append_run_block(std::string& blocks, const LocalTime& now, const FieldText& chemical,
@@ -237,18 +247,20 @@ void append_run_block(std::string& blocks, const LocalTime& now, const FieldText
 void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result) {
     // The name is found once: finding it scans the field's padding.
-    append_run_block(blocks, time, shown_name(chemical), inputs, result);
+    append_run_block(blocks, time, shown_name(chemical), inputs, result,
+                     concentration_field(result.concentration));
 }
 
 void append_run_block(std::string& blocks, const TimeRecord& time, std::string_view name,
-                      const ScreeningInputs& inputs, const ScreeningResult& result) {
+                      const ScreeningInputs& inputs, const ScreeningResult& result,
+                      const ConcentrationField& concentration) {
     TOLVANE_CHECK(name.size() <= FieldText::size && !name.ends_with(' '));
     const std::size_t start = blocks.size();
     const std::size_t size = block_size(name.size(), result.koc_out_of_range);
     // The block is rendered where it ends up: the resize's fill costs less
     // than rendering elsewhere and copying.
     blocks.resize(start + size);
-    char* const end = render_named_block(blocks.data() + start, time, name, inputs, result);
+    char* const end = render_named_block(blocks.data() + start, time, name, inputs, result, concentration);
     TOLVANE_CHECK(end == blocks.data() + blocks.size());
 }
 

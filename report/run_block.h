@@ -53,9 +53,20 @@ char* render_run_block(char* out, const TimeRecord& time, const FieldText& chemi
                        const ScreeningInputs& inputs, const ScreeningResult& result);
 void append_run_block(std::string& blocks, const TimeRecord& time, const FieldText& chemical,
                       const ScreeningInputs& inputs, const ScreeningResult& result);
-// The same for a chemical whose name as the report shows it is known: the
-// field without its trailing blanks (at most FieldText::size characters).
+// The concentration's field of the result record (ES10.2), for a caller
+// that shows the same field elsewhere and renders it once for both.
+struct ConcentrationField {
+    static constexpr int width = 10;
+    static constexpr int digits = 2;
+    std::array<char, width> text;
+};
+ConcentrationField concentration_field(float concentration);
+
+// The same for a chemical whose name as the report shows it is known (the
+// field without its trailing blanks, at most FieldText::size characters),
+// with the result's concentration field rendered before.
 void append_run_block(std::string& blocks, const TimeRecord& time, std::string_view shown_name,
-                      const ScreeningInputs& inputs, const ScreeningResult& result);
+                      const ScreeningInputs& inputs, const ScreeningResult& result,
+                      const ConcentrationField& concentration);
 
 }  // namespace tolvane
