@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "app/press.h"
@@ -44,13 +45,18 @@ std::string_view shown_chemical_name(std::string_view cell, std::optional<FieldT
     return cut.substr(0, cut.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
 }
 
-ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_view> cells) {
+// `texts` are blank fields, and are left blank: a row writes its numbers'
+// few characters into them and blanks those again after the press, where
+// four fresh fields a row would be a kilobyte of blanks written and read.
+ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_view> cells,
+                         std::array<FieldText, numeric_field_count>& texts) {
     ScreenedRow screened;
-    std::array<FieldText, numeric_field_count> texts;
+    std::array<std::size_t, numeric_field_count> written{};
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         const std::string_view cell = field_cell(*how.columns, cells, numeric_columns[i]);
         if (how.dialog_reading) {
             texts[i] = field_of_cell(cell);
+            written[i] = FieldText::size;
             continue;
         }
         // Only a plain number reaches the reader; any other cell leaves the
@@ -61,12 +67,28 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_vi
             // the text a handful.
             TOLVANE_CHECK(number.number->text.size() <= FieldText::size);
             number.number->write_reader_text(texts[i].chars.data());
+            written[i] = number.number->text.size();
         } else {
             screened.cell_problems[i] = std::move(number.problem);
         }
     }
     // Every row starts from fresh inputs: nothing carries over from another row.
     const Press press = screen_press(texts, ScreeningInputs{});
+    for (std::size_t i = 0; i < numeric_field_count; ++i) {
+        // A number's few characters are blanked by one fixed-size store of
+        // the field's first 32 (past the text they are blanks already).
+        constexpr std::array<char, 32> blanks = [] {
+            std::array<char, 32> b{};
+            b.fill(' ');
+            return b;
+        }();
+        if (written[i] <= blanks.size()) {
+            std::memcpy(texts[i].chars.data(), blanks.data(), blanks.size());
+        } else {
+            std::fill_n(texts[i].chars.begin(), written[i], ' ');
+        }
+    }
+    TOLVANE_ASSERT(std::ranges::all_of(texts, is_blank));
     screened.fields = press.fields;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;
@@ -103,7 +125,7 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
             out);
         return;
     }
-    const ScreenedRow screened = screen_cells(how, cells);
+    const ScreenedRow screened = screen_cells(how, cells, out.number_fields);
     append_results_row(out.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/screen_fields.h"
 #include "batch/number_cell.h"
 #include "batch/row_cells.h"
 #include "batch/summary_output.h"
@@ -62,6 +64,8 @@ struct ScreenedChunk {
     std::vector<SummaryEntry> summary;    // only when the run makes a summary page
     std::uint64_t bytes_read = 0;         // the chunk's
     std::vector<std::string_view> cells;  // the chunk's cells while it is screened
+    // The numeric fields a row is read from, blank between rows.
+    std::array<FieldText, numeric_field_count> number_fields;
 };
 
 void clear_chunk(RowChunk& chunk);

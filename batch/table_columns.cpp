@@ -52,14 +52,6 @@ std::optional<Column> column_named(std::string_view field) {
     return std::nullopt;
 }
 
-std::string_view field_cell(const TableColumns& columns, std::span<const std::string_view> cells,
-                            Column column) {
-    const auto field = static_cast<std::size_t>(column);
-    if (columns.set_texts[field]) return *columns.set_texts[field];
-    const std::size_t cell = columns.required[field];
-    return cell < cells.size() ? cells[cell] : std::string_view{};
-}
-
 std::string find_columns(std::span<const std::string> header, const ColumnChoices& choices,
                          TableColumns& columns) {
     columns = TableColumns{};

@@ -49,9 +49,15 @@ struct TableColumns {
 };
 
 // The text of `column` in a record: the text set for the run, the record's
-// cell, or empty for a short record that ends before it.
-std::string_view field_cell(const TableColumns& columns, std::span<const std::string_view> cells,
-                            Column column);
+// cell, or empty for a short record that ends before it. (Inline: it is
+// asked a handful of times for every row.)
+inline std::string_view field_cell(const TableColumns& columns, std::span<const std::string_view> cells,
+                                   Column column) {
+    const auto field = static_cast<std::size_t>(column);
+    if (columns.set_texts[field]) return *columns.set_texts[field];
+    const std::size_t cell = columns.required[field];
+    return cell < cells.size() ? cells[cell] : std::string_view{};
+}
 
 // Finds the columns by their header names: any order, any letter case,
 // blanks around a name ignored. Empty when found; otherwise the reason, such

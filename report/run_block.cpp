@@ -129,8 +129,13 @@ char* put(char* out, std::string_view text) {
 // would start a line of its own that reads like a record.
 char* put_name_part(char* out, std::string_view part) {
     char* const end = put(out, part);
-    std::replace_if(
-        out, end, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    // Looked for first: a name seldom has one, and the library's search
+    // costs less per character than a replacement's test.
+    if (std::memchr(part.data(), '\r', part.size()) != nullptr ||
+        std::memchr(part.data(), '\n', part.size()) != nullptr) {
+        std::replace_if(
+            out, end, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
     return end;
 }
 
