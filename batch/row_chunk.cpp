@@ -35,12 +35,12 @@ FieldText chemical_field(std::string_view cell) {
     return field_of_cell(name);
 }
 
-// The name as the report shows it: the chemical's field without its trailing
-// blanks. A name of printable ASCII and tabs is its cell as it stands, cut
-// to a field's length; any other goes through the field, made in `field`.
-std::string_view shown_chemical_name(std::string_view cell, std::optional<FieldText>& field) {
+// The name as the report shows it when the chemical's cell is printable
+// ASCII and tabs: the cell as it stands, cut to a field's length, without
+// its trailing blanks. Any other name goes through the field.
+std::optional<std::string_view> plain_shown_name(std::string_view cell) {
     const auto plain = [](char c) { return (c >= ' ' && c < '\x7F') || c == '\t'; };
-    if (!std::ranges::all_of(cell, plain)) return trim_trailing_blanks(field.emplace(chemical_field(cell)));
+    if (!std::ranges::all_of(cell, plain)) return std::nullopt;
     const std::string_view cut = cell.substr(0, FieldText::size);
     return cut.substr(0, cut.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
 }
@@ -129,9 +129,14 @@ void screen_row(const RowScreening& how, const RowChunk& chunk, const TimeRecord
     append_results_row(out.results, row.number, cells, columns, screened, how.threshold);
     const std::string_view chemical = field_cell(columns, cells, Column::chemical);
     if (screened.accepted && how.with_report) {
-        std::optional<FieldText> field;  // only for a name that is not plain ASCII
-        append_run_block(out.report, time, shown_chemical_name(chemical, field), screened.fields.inputs,
-                         screened.result, screened.concentration);
+        const ScreeningInputs& inputs = screened.fields.inputs;
+        if (const std::optional<std::string_view> name = plain_shown_name(chemical)) {
+            append_run_block(out.report, time, *name, inputs, screened.result, screened.concentration);
+        } else {
+            const FieldText field = chemical_field(chemical);
+            append_run_block(out.report, time, trim_trailing_blanks(field), inputs, screened.result,
+                             screened.concentration);
+        }
     }
     if (how.with_summary) out.summary.push_back(summary_entry(row.number, chemical, screened));
     ++(screened.accepted ? out.screened : out.rejected);
