@@ -61,9 +61,18 @@ void append_number(std::string& out, std::uint64_t value) {
 
 }  // namespace
 
+namespace {
+
+bool status_ok(const ScreenedFields& fields,
+               const std::array<std::string, numeric_field_count>& cell_problems) {
+    return fields.errors == 0 && std::ranges::all_of(cell_problems, &std::string::empty);
+}
+
+}  // namespace
+
 void append_status(std::string& out, const ScreenedFields& fields,
                    const std::array<std::string, numeric_field_count>& cell_problems) {
-    if (fields.errors == 0 && std::ranges::all_of(cell_problems, &std::string::empty)) {
+    if (status_ok(fields, cell_problems)) {
         out += "ok";
         return;
     }
@@ -122,10 +131,14 @@ void append_results_row(std::string& out, std::uint64_t row_number, std::span<co
     char numbers[row_numbers_room];
     out.append(numbers, static_cast<std::size_t>(write_row_numbers(numbers, row) - numbers));
     out += ',';
-    // A status may quote a cell, commas and quotes and all.
-    std::string status;
-    append_status(status, row.fields, row.cell_problems);
-    append_csv_cell(out, status);
+    if (status_ok(row.fields, row.cell_problems)) {
+        out += "ok";
+    } else {
+        // A status may quote a cell, commas and quotes and all.
+        std::string status;
+        append_status(status, row.fields, row.cell_problems);
+        append_csv_cell(out, status);
+    }
     if (threshold) {
         out += ',';
         if (row.accepted) out += above_threshold(row.result.concentration, *threshold) ? "yes" : "no";
