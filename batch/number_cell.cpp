@@ -17,6 +17,8 @@ bool is_blank(char c) { return c == ' '; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string_view without_blanks(std::string_view text) {
+    // Most cells have no blank at either end: two looks, no search.
+    if (!text.empty() && text.front() != ' ' && text.back() != ' ') return text;
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
