@@ -260,6 +260,7 @@ void append_run_block(std::string& blocks, const TimeRecord& time, std::string_v
                       const ScreeningInputs& inputs, const ScreeningResult& result,
                       const ConcentrationField& concentration) {
     TOLVANE_CHECK(name.size() <= FieldText::size && !name.ends_with(' '));
+    TOLVANE_ASSERT(concentration == concentration_field(result.concentration), "the result's own field");
     const std::size_t start = blocks.size();
     const std::size_t size = block_size(name.size(), result.koc_out_of_range);
     // The block is rendered where it ends up: the resize's fill costs less

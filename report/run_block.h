@@ -59,6 +59,7 @@ struct ConcentrationField {
     static constexpr int width = 10;
     static constexpr int digits = 2;
     std::array<char, width> text;
+    friend bool operator==(const ConcentrationField&, const ConcentrationField&) = default;
 };
 ConcentrationField concentration_field(float concentration);
 
