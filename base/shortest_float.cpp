@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "base/check.h"
+#include "base/eight_digits.h"
 #include "base/int128.h"
 #include "base/shortest_float_powers.h"
 
@@ -114,41 +115,6 @@ DecimalFloat shortest_with_trailing_zeros(std::uint32_t bits) {
     return schubfach(subnormal ? fraction : hidden_bit | fraction,
                      subnormal ? least_binary_exponent : biased_exponent - 150);
 }
-
-// The two decimal digits of every x below 100, x / 10 in the low byte and
-// x % 10 in the high one (digit values, not characters).
-constexpr auto digit_pairs = [] {
-    std::array<std::uint16_t, 100> pairs{};
-    for (std::uint16_t x = 0; x < 100; ++x) pairs[x] = static_cast<std::uint16_t>(x / 10 | (x % 10) << 8);
-    return pairs;
-}();
-
-// The eight decimal digits abcdefgh of two groups abcd and efgh (each below
-// 10^4), one in each byte, the first in the lowest (values 0 to 9): each
-// group is split into two by 100 (x / 100 as x * 5243 >> 19, exact for
-// x < 10^4), and each of the four parts is looked up. The lookups run side
-// by side; a chain of multiplications digit by digit would not.
-static_assert(std::endian::native == std::endian::little,
-              "the first digit in the lowest byte is written first");
-std::uint64_t eight_digits(std::uint32_t first_four, std::uint32_t last_four) {
-    TOLVANE_ASSERT(first_four < 10000 && last_four < 10000);
-    const std::uint32_t ab = first_four * 5243 >> 19;
-    const std::uint32_t ef = last_four * 5243 >> 19;
-    const std::uint32_t cd = first_four - 100 * ab;
-    const std::uint32_t gh = last_four - 100 * ef;
-    return std::uint64_t{digit_pairs[ab]} | std::uint64_t{digit_pairs[cd]} << 16 |
-           std::uint64_t{digit_pairs[ef]} << 32 | std::uint64_t{digit_pairs[gh]} << 48;
-}
-
-constexpr bool hundreds_split_exact() {
-    for (std::uint32_t x = 0; x < 10000; ++x) {
-        if ((x * 5243 >> 19) != x / 100) return false;
-    }
-    return true;
-}
-static_assert(hundreds_split_exact());
-
-constexpr std::uint64_t ascii_zeros = 0x3030303030303030;  // "00000000"
 
 // The significand's significant digits as text, held in registers and not
 // in memory (a copy that reads back bytes just stored one by one waits for

@@ -45,6 +45,26 @@ inline void fill_blanks(char* out, int n) {
     }
 }
 
+// A field of up to 16 columns put together in registers and copied out
+// whole: a number's digits stored eight at a time where they stand, the
+// columns in front of them blanks. The field ends at column `limit` of
+// `text`; a store may spill up to 7 characters past it, as scratch.
+struct ShortField {
+    static constexpr int limit = 16;
+    char text[limit + 8];
+
+    ShortField() { std::memset(text, ' ', limit); }
+    void store(int column, std::uint64_t chars) { std::memcpy(text + column, &chars, sizeof chars); }
+    void copy_out(char* out, int width) const { copy_short(out, text + limit - width, width); }
+};
+
+// Eight digit characters, the first in the lowest byte, with the first
+// `blanked` (at most 7) made blanks.
+inline std::uint64_t with_leading_blanks(std::uint64_t chars, int blanked) {
+    const std::uint64_t blank_bytes = (std::uint64_t{1} << (8 * blanked)) - 1;
+    return (chars & ~blank_bytes) | (0x2020202020202020 & blank_bytes);
+}
+
 // w asterisks: the field of a value that does not fit.
 void fill_asterisks(char* out, int width);
 

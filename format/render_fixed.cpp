@@ -1,8 +1,14 @@
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/check.h"
+#include "base/eight_digits.h"
+#include "base/powers.h"
 #include "format/decimal_digits.h"
 #include "format/exact_scaling.h"
 #include "format/field_layout.h"
@@ -38,6 +44,46 @@ void place_rounded(std::uint64_t rounded, int decimals, bool negative, int width
     place_fixed(first, static_cast<int>(end - first), decimals, negative && rounded != 0, width, out);
 }
 
+// The same layout for the common field: a rounded value of at most eight
+// digits, one to seven decimals, a field of at most 16 columns, put together
+// in registers: the eight digits side by side, the zeros in front of the
+// digits shown turned into blanks, the decimals moved one column right to
+// make room for the point.
+constexpr std::uint32_t short_rounded_limit = 100000000;
+
+void place_rounded_short(std::uint32_t rounded, int decimals, bool negative, int width, char* out) {
+    TOLVANE_ASSERT(rounded < short_rounded_limit && decimals >= 1 && decimals <= 7 &&
+                   width <= ShortField::limit);
+    const std::uint64_t digits = eight_digits(rounded / 10000, rounded % 10000);
+    // A zero digit is a zero byte, the first digit the lowest; the last
+    // digit always counts, and at least d + 1 digits are shown.
+    const int leading_zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
+    const int count = std::max(8 - leading_zeros, decimals + 1);
+    const bool minus = negative && rounded != 0;
+    // The zero integer part (the value below 1) is shown only when the
+    // field has a column left for it.
+    const bool lead_zero =
+        count > decimals + 1 || rounded >= pow10_u64[decimals] || (minus ? 1 : 0) + 1 + decimals < width;
+    const int skip = lead_zero ? 0 : 1;
+    const int length = (minus ? 1 : 0) + count - skip + 1;
+    if (length > width) {
+        fill_asterisks(out, width);
+        return;
+    }
+    // The eight digits go to columns 7 to 14 of the 16, their first bytes
+    // blanks up to the digits shown (at most 7 bytes, as at least two
+    // digits count); the decimals again to 16 - d to 15, the point in front
+    // of them.
+    constexpr int end = ShortField::limit;
+    const std::uint64_t chars = with_leading_blanks(digits | ascii_zeros, 8 - count + skip);
+    ShortField field;
+    field.store(end - 9, chars);
+    field.store(end - decimals, chars >> (8 * (8 - decimals)));
+    field.text[end - 1 - decimals] = '.';
+    if (minus) field.text[end - 2 - count + skip] = '-';
+    field.copy_out(out, width);
+}
+
 bool all_zero(const char* digits, int count) {
     for (int i = 0; i < count; ++i) {
         if (digits[i] != '0') return false;
@@ -50,9 +96,19 @@ constexpr double exact_pow10[max_double_digits + 1] = {1e0, 1e1, 1e2, 1e3,  1e4,
                                                        1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
 constexpr double two_pow52 = 4503599627370496.0;
 
-}  // namespace
+// |value| × 10^d rounded half to even, for d <= 12 and a result below
+// 2^52; nothing for NaN and the infinities. A 24-bit significand times 5^d
+// has at most 52 bits, so |value| × 10^d is exact in double; below 2^52,
+// adding and removing 2^52 rounds it half to even in the default rounding
+// mode.
+[[gnu::always_inline]] inline std::optional<std::uint64_t> rounded_scaled(float value, int digits) {
+    const double scaled = std::fabs(static_cast<double>(value)) * exact_pow10[digits];
+    if (!(scaled < two_pow52)) return std::nullopt;
+    return static_cast<std::uint64_t>((scaled + two_pow52) - two_pow52);
+}
 
-void render_fixed(float value, int width, int digits, char* out) {
+// Every other field, and values of more than eight digits.
+[[gnu::noinline]] void render_fixed_in_general(float value, int width, int digits, char* out) {
     if (width <= 0) return;
     if (render_non_finite(value, width, out)) return;
     // The point and the decimals alone would not fit (also guards the digit buffer).
@@ -64,14 +120,8 @@ void render_fixed(float value, int width, int digits, char* out) {
     const BinaryValue magnitude = binary_magnitude(value);
 
     if (digits <= max_double_digits) {
-        // A 24-bit significand times 5^d (d <= 12) has at most 52 bits, so
-        // |value| × 10^d is exact in double; below 2^52, adding and removing
-        // 2^52 rounds it half to even in the default rounding mode.
-        const double scaled = std::fabs(static_cast<double>(value)) * exact_pow10[digits];
-        if (scaled < two_pow52) {
-            const double shifted = scaled + two_pow52;
-            const auto rounded = static_cast<std::uint64_t>(shifted - two_pow52);
-            place_rounded(rounded, digits, negative, width, out);
+        if (const std::optional<std::uint64_t> rounded = rounded_scaled(value, digits)) {
+            place_rounded(*rounded, digits, negative, width, out);
             return;
         }
     }
@@ -98,6 +148,22 @@ void render_fixed(float value, int width, int digits, char* out) {
         ++total;
     }
     place_fixed(first, total, digits, negative && !all_zero(first, total), width, out);
+}
+
+}  // namespace
+
+// The common field (one to seven decimals, at most 16 columns, a value of at
+// most eight digits) is laid out here, without the general path's set-up.
+void render_fixed(float value, int width, int digits, char* out) {
+    if (digits >= 1 && digits <= 7 && digits < width && width <= ShortField::limit) {
+        const std::optional<std::uint64_t> rounded = rounded_scaled(value, digits);
+        if (rounded && *rounded < short_rounded_limit) {
+            place_rounded_short(static_cast<std::uint32_t>(*rounded), digits, std::signbit(value), width,
+                                out);
+            return;
+        }
+    }
+    render_fixed_in_general(value, width, digits, out);
 }
 
 std::string render_fixed(float value, int width, int digits) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/check.h"
+#include "base/eight_digits.h"
 #include "base/powers.h"
 #include "format/decimal_digits.h"
 #include "format/exact_scaling.h"
@@ -28,6 +30,37 @@ void place_scientific(const char* digits, int decimals, int exponent, bool minus
     p[0] = 'E';
     p[1] = exponent < 0 ? '-' : '+';
     std::memcpy(p + 2, digit_pairs + 2 * magnitude, 2);
+}
+
+// The same for the common field: one to seven decimals (so at most eight
+// digits), a field of at most 16 columns, put together in registers. From
+// the field's end: the exponent in columns 12 to 15, the decimals in front
+// of it, then the point, the first digit and any minus sign; the eight
+// digits stored first so that the first digit lands in its column, the
+// decimals again one column right of where they fell.
+void place_scientific_short(std::uint32_t rounded, int decimals, int exponent, bool minus, int width,
+                            char* out) {
+    TOLVANE_ASSERT(decimals >= 1 && decimals <= 7 && rounded >= pow10_u64[decimals] &&
+                   rounded < pow10_u64[decimals + 1] && width <= ShortField::limit);
+    const int length = (minus ? 1 : 0) + 1 + 1 + decimals + 4;
+    if (length > width) {
+        fill_asterisks(out, width);
+        return;
+    }
+    constexpr int exponent_column = ShortField::limit - 4;
+    const std::uint64_t chars =
+        with_leading_blanks(eight_digits(rounded / 10000, rounded % 10000) | ascii_zeros, 7 - decimals);
+    ShortField field;
+    field.store(exponent_column - 9, chars);
+    field.store(exponent_column - decimals, chars >> (8 * (8 - decimals)));
+    field.text[exponent_column - 1 - decimals] = '.';
+    if (minus) field.text[exponent_column - 3 - decimals] = '-';
+    const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
+    char* const exponent_text = field.text + exponent_column;
+    exponent_text[0] = 'E';
+    exponent_text[1] = exponent < 0 ? '-' : '+';
+    std::memcpy(exponent_text + 2, digit_pairs + 2 * magnitude, 2);
+    field.copy_out(out, width);
 }
 
 }  // namespace
@@ -64,6 +97,11 @@ void render_scientific(float value, int width, int digits, char* out) {
         if (rounded == pow10_u64[digits + 1]) {  // 9.995 -> 10.00: one more power of ten
             rounded = pow10_u64[digits];
             ++exponent;
+        }
+        if (digits >= 1 && digits <= 7 && width <= ShortField::limit) {
+            place_scientific_short(static_cast<std::uint32_t>(rounded), digits, exponent, negative, width,
+                                   out);
+            return;
         }
         char buffer[24];
         char* end = buffer + sizeof buffer;
