@@ -4,13 +4,23 @@
 
 namespace tolvane {
 
-Press screen_press(const std::array<FieldText, numeric_field_count>& numbers,
-                   const ScreeningInputs& carried) {
+namespace {
+
+Press press_of(const ScreenedFields& fields) {
     Press press;
-    press.fields = screen_fields(numbers, carried);
+    press.fields = fields;
     if (press.fields.errors == 0) press.result = compute_screening(press.fields.inputs);
     return press;
 }
+
+}  // namespace
+
+Press screen_press(const std::array<FieldText, numeric_field_count>& numbers,
+                   const ScreeningInputs& carried) {
+    return press_of(screen_fields(numbers, carried));
+}
+
+Press screen_press(const ReadFields& read) { return press_of(check_fields(read)); }
 
 FileOutcome append_press(TextRecordFile& report, bool with_banner, const LocalTime& now,
                          const FieldText& chemical, const ScreeningInputs& inputs,

@@ -26,6 +26,10 @@ struct Press {
 // concentration when all of them are accepted.
 Press screen_press(const std::array<FieldText, numeric_field_count>& numbers, const ScreeningInputs& carried);
 
+// The same for fields already read (a batch row whose cells were read
+// without their texts).
+Press screen_press(const ReadFields& read);
+
 // Appends an accepted press to the report: the banner first when asked (the
 // first press under a report name), then the run block stamped `now`. A
 // refused press takes back what it wrote of them, so the report ends where

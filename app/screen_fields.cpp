@@ -2,30 +2,21 @@
 
 namespace tolvane {
 
-namespace {
-
-constexpr std::array<float ScreeningInputs::*, numeric_field_count> field_values{
-    &ScreeningInputs::application_rate,
-    &ScreeningInputs::applications,
-    &ScreeningInputs::koc,
-    &ScreeningInputs::half_life,
-};
-
-}  // namespace
-
 bool field_rejected(const FieldText& field, ReadStatus status) {
     const char first = field[0];
     return status != ReadStatus::ok || first == 'F' || first == 'T' || first == 'f' || first == 't';
 }
 
-ScreenedFields screen_fields(const std::array<FieldText, numeric_field_count>& texts,
-                             ScreeningInputs carried) {
+void read_field(const FieldText& text, std::size_t i, ReadFields& read) {
+    const ReadStatus status = read_free_form_real(text, read.inputs.*numeric_values[i]);
+    read.rejected[i] = field_rejected(text, status);
+}
+
+ScreenedFields check_fields(const ReadFields& read) {
     ScreenedFields screened;
-    screened.inputs = carried;
+    screened.inputs = read.inputs;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        const ReadStatus status = read_free_form_real(texts[i], screened.inputs.*field_values[i]);
-        const bool rejected = field_rejected(texts[i], status);
-        if (rejected) {
+        if (read.rejected[i]) {
             screened.statuses[i] = FieldStatus::refused;
             screened.messages[i] = number_required;
             ++screened.errors;
@@ -35,8 +26,8 @@ ScreenedFields screen_fields(const std::array<FieldText, numeric_field_count>& t
             screened.messages[i] = no_model_answer;
             ++screened.errors;
         }
-        if (i == half_life_field) screened.half_life_rejected = rejected;
     }
+    screened.half_life_rejected = read.rejected[half_life_field];
     // Tested on whatever value the reader left, even for a rejected field.
     if (screened.inputs.half_life <= 0.0f) {
         if (!screened.half_life_rejected) screened.statuses[half_life_field] = FieldStatus::out_of_range;
@@ -44,6 +35,13 @@ ScreenedFields screen_fields(const std::array<FieldText, numeric_field_count>& t
         ++screened.errors;
     }
     return screened;
+}
+
+ScreenedFields screen_fields(const std::array<FieldText, numeric_field_count>& texts,
+                             ScreeningInputs carried) {
+    ReadFields read{carried, {}};
+    for (std::size_t i = 0; i < numeric_field_count; ++i) read_field(texts[i], i, read);
+    return check_fields(read);
 }
 
 }  // namespace tolvane

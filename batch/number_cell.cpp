@@ -1,9 +1,12 @@
 #include "batch/number_cell.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "input/field_text.h"
+#include "input/plain_decimal.h"
 
 namespace tolvane {
 
@@ -145,6 +148,49 @@ NumberCell read_number_cell(std::string_view cell, DecimalMark mark) {
                                   " characters of a field"};
     }
     return {PlainNumber{text, mark == DecimalMark::comma ? text.find(',') : std::string_view::npos}, {}};
+}
+
+std::optional<float> plain_number_value(std::string_view cell, DecimalMark mark) {
+    using namespace plain_decimal_limits;
+    const std::string_view text = without_blanks(cell);
+    if (text.size() > FieldText::size) return std::nullopt;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // The mantissa: its digits, and how many count from the first nonzero
+    // one on (more than nine are left to the reader).
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int mantissa_digits = 0;
+    int fraction_digits = 0;
+    const auto take_digits = [&](int& count) {
+        for (; p != end && is_digit(*p); ++p, ++count) {
+            significant += significant != 0 || *p != '0' ? 1 : 0;
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    };
+    take_digits(mantissa_digits);
+    if (p != end && *p == static_cast<char>(mark)) {
+        ++p;
+        take_digits(fraction_digits);
+    }
+    if (mantissa_digits + fraction_digits == 0 || significant > significant_digits_max) return std::nullopt;
+    int exponent = 0;
+    if (p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
+        ++p;
+        bool exponent_negative = false;
+        if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+        int exponent_digits = 0;
+        for (; p != end && is_digit(*p); ++p) {
+            if (++exponent_digits > exponent_digits_max) return std::nullopt;
+            exponent = exponent * 10 + (*p - '0');
+        }
+        if (exponent_digits == 0) return std::nullopt;
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (p != end) return std::nullopt;
+    return plain_decimal_value(digits, significant, exponent - fraction_digits, negative);
 }
 
 char* PlainNumber::write_reader_text(char* out) const {

@@ -36,4 +36,12 @@ struct NumberCell {
 
 NumberCell read_number_cell(std::string_view cell, DecimalMark mark);
 
+// The value the dialog's reader gives the cell's plain number, found in one
+// pass over the cell without handing it a text: the number as
+// read_number_cell takes it, with at most nine significant digits, four
+// exponent digits and a magnitude from 1e-37 to 1e38 (the reader's own
+// shortcut, whose arithmetic it shares). Nothing for any other cell, which
+// read_number_cell and the reader then take as before.
+std::optional<float> plain_number_value(std::string_view cell, DecimalMark mark);
+
 }  // namespace tolvane

@@ -45,50 +45,41 @@ std::optional<std::string_view> plain_shown_name(std::string_view cell) {
     return cut.substr(0, cut.find_last_not_of(' ') + 1);  // npos + 1 is 0: all blanks
 }
 
-// `texts` are blank fields, and are left blank: a row writes its numbers'
-// few characters into them and blanks those again after the press, where
-// four fresh fields a row would be a kilobyte of blanks written and read.
+// `texts` are blank fields, and are left blank: a cell that the reader is
+// handed as text (one the plain reading does not take) is written into its
+// field and blanked again after the reading, where four fresh fields a row
+// would be a kilobyte of blanks written and read.
 ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_view> cells,
                          std::array<FieldText, numeric_field_count>& texts) {
     ScreenedRow screened;
-    std::array<std::size_t, numeric_field_count> written{};
+    // Every row starts from fresh inputs: nothing carries over from another row.
+    ReadFields read{ScreeningInputs{}, {}};
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         const std::string_view cell = field_cell(*how.columns, cells, numeric_columns[i]);
         if (how.dialog_reading) {
-            texts[i] = field_of_cell(cell);
-            written[i] = FieldText::size;
+            read_field(field_of_cell(cell), i, read);
             continue;
         }
-        // Only a plain number reaches the reader; any other cell leaves the
-        // field blank, which the reader refuses, and says why.
+        // Most cells are plain numbers that the reader's shortcut takes: their
+        // value is found without a text for the reader.
+        if (const std::optional<float> value = plain_number_value(cell, how.decimal_mark)) {
+            read.inputs.*numeric_values[i] = *value;
+            continue;
+        }
+        // Any other plain number goes to the reader as text; any other cell
+        // leaves the field blank, which the reader refuses, and says why.
         NumberCell number = read_number_cell(cell, how.decimal_mark);
         if (number.number) {
-            // Into the blank field where it stands: a field is 256 bytes, and
-            // the text a handful.
             TOLVANE_CHECK(number.number->text.size() <= FieldText::size);
             number.number->write_reader_text(texts[i].chars.data());
-            written[i] = number.number->text.size();
         } else {
             screened.cell_problems[i] = std::move(number.problem);
         }
-    }
-    // Every row starts from fresh inputs: nothing carries over from another row.
-    const Press press = screen_press(texts, ScreeningInputs{});
-    for (std::size_t i = 0; i < numeric_field_count; ++i) {
-        // A number's few characters are blanked by one fixed-size store of
-        // the field's first 32 (past the text they are blanks already).
-        constexpr std::array<char, 32> blanks = [] {
-            std::array<char, 32> b{};
-            b.fill(' ');
-            return b;
-        }();
-        if (written[i] <= blanks.size()) {
-            std::memcpy(texts[i].chars.data(), blanks.data(), blanks.size());
-        } else {
-            std::fill_n(texts[i].chars.begin(), written[i], ' ');
-        }
+        read_field(texts[i], i, read);
+        if (number.number) std::fill_n(texts[i].chars.begin(), number.number->text.size(), ' ');
     }
     TOLVANE_ASSERT(std::ranges::all_of(texts, is_blank));
+    const Press press = screen_press(read);
     screened.fields = press.fields;
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         if (!screened.cell_problems[i].empty()) screened.fields.statuses[i] = FieldStatus::refused;

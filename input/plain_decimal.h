@@ -23,6 +23,36 @@ namespace tolvane {
     return i;
 }
 
+// The shortcut's bounds (steps 2, 3 and 5 below).
+namespace plain_decimal_limits {
+inline constexpr int significant_digits_max = 9;
+inline constexpr int exponent_digits_max = 4;
+inline constexpr int smallest_plain_magnitude = -36;
+inline constexpr int largest_plain_magnitude = 38;
+static_assert(smallest_plain_magnitude - significant_digits_max >= smallest_direct_power);
+static_assert(largest_plain_magnitude <= number_conversion::largest_decimal_magnitude &&
+              largest_plain_magnitude - 1 <= largest_direct_power);
+}  // namespace plain_decimal_limits
+
+// Steps 4 to 6 of the shortcut below: the value of a mantissa whose digits
+// make the integer `digits` (`significant` of them from the first nonzero
+// one on, at most nine), times 10^g; nothing where the shortcut leaves the
+// number to the general path.
+[[gnu::always_inline]] inline std::optional<float> plain_decimal_value(std::uint64_t digits, int significant,
+                                                                       int g, bool negative) {
+    using namespace plain_decimal_limits;
+    using number_conversion::signed_value;
+    // Step 4.
+    if (significant == 0) return signed_value(0.0f, negative);
+    // Steps 5 and 6. D < 10^9 is exact in a signed 64-bit integer, whose
+    // conversion to double is one instruction.
+    if (g + significant < smallest_plain_magnitude || g + significant > largest_plain_magnitude) {
+        return std::nullopt;
+    }
+    const double v = static_cast<double>(static_cast<std::int64_t>(digits)) * nearest_power_of_ten(g);
+    return signed_value(static_cast<float>(v), negative);
+}
+
 // The reader's shortcut for the numbers people type ("45.5", "1.5D-2",
 // "12000"): one pass over the token that scans and converts together, with
 // no token description in between. It gives the value only where the general
@@ -62,14 +92,8 @@ namespace tolvane {
 [[gnu::always_inline]] inline std::optional<float> read_plain_decimal(const FieldText& field,
                                                                       std::size_t start) {
     using namespace number_conversion;
+    using namespace plain_decimal_limits;
     constexpr std::size_t field_end = FieldText::size;
-    constexpr int significant_digits_max = 9;
-    constexpr int exponent_digits_max = 4;
-    constexpr int smallest_plain_magnitude = -36;
-    constexpr int largest_plain_magnitude = 38;
-    static_assert(smallest_plain_magnitude - significant_digits_max >= smallest_direct_power);
-    static_assert(largest_plain_magnitude <= largest_decimal_magnitude &&
-                  largest_plain_magnitude - 1 <= largest_direct_power);
     const char* const chars = field.chars.data();
     std::size_t i = start;
 
@@ -123,16 +147,7 @@ namespace tolvane {
     }
     if (i < field_end && (!is_number_terminator(chars[i]) || chars[i] == '*')) return std::nullopt;
 
-    // Step 4.
-    if (significant == 0) return signed_value(0.0f, negative);
-    // Steps 5 and 6. D < 10^9 is exact in a signed 64-bit integer, whose
-    // conversion to double is one instruction.
-    const int g = exponent - fraction_digits;
-    if (g + significant < smallest_plain_magnitude || g + significant > largest_plain_magnitude) {
-        return std::nullopt;
-    }
-    const double v = static_cast<double>(static_cast<std::int64_t>(digits)) * nearest_power_of_ten(g);
-    return signed_value(static_cast<float>(v), negative);
+    return plain_decimal_value(digits, significant, exponent - fraction_digits, negative);
 }
 
 }  // namespace tolvane

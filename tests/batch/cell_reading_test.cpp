@@ -8,10 +8,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/number_cell.h"
 #include "input/field_text.h"
 #include "input/read_free_form_real.h"
 #include "tests/batch/batch_test_support.h"
@@ -43,9 +45,14 @@ std::uint32_t bits_of(float value) { return std::bit_cast<std::uint32_t>(value);
 
 TEST(BatchCells, PlainNumbersGiveTheDialogReadersBits) {
     const std::vector<std::string> cells = {
-        "2.5",   " -12.75 ", "0.1", "16777217",    "1e3",          "1.5D-2",         "1.5d-2",
-        ".5",    "7.",       "-0",  "0e999999999", "3.4028235e38", "1e-40",          "1e-45",
-        "1e-50", "+4.25E+1", "0.3", "123456789",   "0.000123456",  "1.17549435E-38", "5e-324"};
+        "2.5", " -12.75 ", "0.1", "16777217", "1e3", "1.5D-2", "1.5d-2", ".5", "7.", "-0", "0e999999999",
+        "3.4028235e38", "1e-40", "1e-45", "1e-50", "+4.25E+1", "0.3", "123456789", "0.000123456",
+        "1.17549435E-38", "5e-324",
+        // Around the bounds of the reading in one pass: nine significant
+        // digits and ten, four exponent digits and five, magnitudes near
+        // 1e-37 and 1e38, zeros that count and zeros that do not.
+        "1234567890", "1.00000000", "1.000000000", "0000000000000000000000012.5", "1e0001", "1e00001",
+        "9.99999999e37", "1e38", "1e-37", "1e-38", "-0.0e-0", "+.5e+2", "0.000000000000000000001"};
     const auto records = screen_rates(cells);
     ASSERT_EQ(records.size(), cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -56,6 +63,43 @@ TEST(BatchCells, PlainNumbersGiveTheDialogReadersBits) {
         // gives the very bits the dialog's reader gave.
         const float written = std::strtof(records[i][rate_column].c_str(), nullptr);
         EXPECT_EQ(bits_of(written), bits_of(dialog)) << cells[i] << " written as " << records[i][rate_column];
+    }
+}
+
+// Most cells are read in one pass, without a text for the reader: that
+// reading gives the reader's very bits for every cell it takes, and leaves
+// every other cell to the reader (or to the refusal with its reason).
+TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
+    struct Case {
+        std::string_view cell;
+        DecimalMark mark;
+        bool taken;
+    };
+    constexpr DecimalMark point = DecimalMark::point;
+    constexpr DecimalMark comma = DecimalMark::comma;
+    const Case cases[] = {
+        {"2.5", point, true},           {" -12.75  ", point, true},   {"1.5D-2", point, true},
+        {"+.5e+2", point, true},        {"7.", point, true},          {"-0", point, true},
+        {"123456789", point, true},     {"1234567890", point, false}, {"0.000123456789", point, true},
+        {"1.000000000", point, false},  {"1e0001", point, true},      {"1e00001", point, false},
+        {"9.99999999e37", point, true}, {"1e37", point, true},        {"1e38", point, false},
+        {"1e-37", point, true},         {"1e-38", point, false},      {"0e999999999", point, false},
+        {"0,5", comma, true},           {"-1,25e3", comma, true},     {"1.5", comma, false},
+        {"0,5", point, false},          {"1.5e", point, false},       {"1.5+3", point, false},
+        {"1.5q3", point, false},        {".", point, false},          {"", point, false},
+        {"1 2", point, false},          {"\t1", point, false},        {"1e+", point, false},
+        {"12,000", point, false},       {"1e3", comma, true},         {"5 ", comma, true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<float> value = plain_number_value(c.cell, c.mark);
+        EXPECT_EQ(value.has_value(), c.taken) << '"' << c.cell << '"';
+        if (!value) continue;
+        const NumberCell number = read_number_cell(c.cell, c.mark);
+        ASSERT_TRUE(number.number.has_value()) << c.cell;
+        float dialog = 0.0f;
+        ASSERT_EQ(read_free_form_real(field_text_from(number.number->reader_text()), dialog), ReadStatus::ok)
+            << c.cell;
+        EXPECT_EQ(bits_of(*value), bits_of(dialog)) << c.cell;
     }
 }
 

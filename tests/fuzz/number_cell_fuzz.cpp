@@ -1,10 +1,13 @@
 // Any text as a numeric cell: a cell that the whole-cell gate lets through
 // must be one the dialog's reader reads to a value on its own (status ok, or
 // a number too large), and the gate's text for the reader is the cell
-// without its blanks (a decimal comma made a point).
+// without its blanks (a decimal comma made a point). A cell read in one pass
+// gets the reader's very bits.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -30,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view cell(reinterpret_cast<const char*>(data + 1), size - 1);
     const NumberCell read = read_number_cell(cell, mark);
     require(read.number.has_value() != !read.problem.empty());
+    const std::optional<float> one_pass = plain_number_value(cell, mark);
+    require(!one_pass || read.number);
     if (!read.number) return 0;
     const std::string text = read.number->reader_text();
     require(!text.empty() && text.size() <= FieldText::size);
@@ -39,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReadStatus status = read_free_form_real(field_text_from(text), value);
     require(status == ReadStatus::ok || status == ReadStatus::conversion_error);
     require(!std::isnan(value));
+    if (one_pass) {
+        require(status == ReadStatus::ok);
+        require(std::bit_cast<std::uint32_t>(*one_pass) == std::bit_cast<std::uint32_t>(value));
+    }
     return 0;
 }
