@@ -250,4 +250,11 @@ char* write_shortest(char* out, float value) {
     return out + write_decimal_text(out, whole ? *whole : shortest_with_trailing_zeros(bits));
 }
 
+char* write_decimal(char* out, bool negative, DecimalFloat decimal) {
+    TOLVANE_CHECK(decimal.significand != 0 && decimal.significand < 1000000000);
+    out[0] = '-';
+    out += negative ? 1 : 0;
+    return out + write_decimal_text(out, decimal);
+}
+
 }  // namespace tolvane

@@ -33,4 +33,9 @@ inline constexpr std::size_t shortest_float_buffer_size = 32;
 // of the text.
 char* write_shortest(char* out, float value);
 
+// The same text for a value whose shortest decimal is known, given as
+// significand * 10^exponent (significand from 1 to 999999999, trailing zeros
+// allowed), with a minus sign in front when `negative`.
+char* write_decimal(char* out, bool negative, DecimalFloat decimal);
+
 }  // namespace tolvane

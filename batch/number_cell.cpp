@@ -150,7 +150,7 @@ NumberCell read_number_cell(std::string_view cell, DecimalMark mark) {
     return {PlainNumber{text, mark == DecimalMark::comma ? text.find(',') : std::string_view::npos}, {}};
 }
 
-std::optional<float> plain_number_value(std::string_view cell, DecimalMark mark) {
+std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark mark) {
     using namespace plain_decimal_limits;
     const std::string_view text = without_blanks(cell);
     if (text.size() > FieldText::size) return std::nullopt;
@@ -190,7 +190,14 @@ std::optional<float> plain_number_value(std::string_view cell, DecimalMark mark)
         if (exponent_negative) exponent = -exponent;
     }
     if (p != end) return std::nullopt;
-    return plain_decimal_value(digits, significant, exponent - fraction_digits, negative);
+    const int g = exponent - fraction_digits;
+    const std::optional<float> value = plain_decimal_value(digits, significant, g, negative);
+    if (!value) return std::nullopt;
+    PlainValue plain{*value, {0, 0}};
+    if (significant != 0 && significant <= shortest_from_cell_digits_max) {
+        plain.shortest = {static_cast<std::uint32_t>(digits), g};
+    }
+    return plain;
 }
 
 char* PlainNumber::write_reader_text(char* out) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/shortest_float.h"
+
 namespace tolvane {
 
 // How the numbers of a table are written.
@@ -36,12 +38,27 @@ struct NumberCell {
 
 NumberCell read_number_cell(std::string_view cell, DecimalMark mark);
 
-// The value the dialog's reader gives the cell's plain number, found in one
-// pass over the cell without handing it a text: the number as
-// read_number_cell takes it, with at most nine significant digits, four
-// exponent digits and a magnitude from 1e-37 to 1e38 (the reader's own
-// shortcut, whose arithmetic it shares). Nothing for any other cell, which
-// read_number_cell and the reader then take as before.
-std::optional<float> plain_number_value(std::string_view cell, DecimalMark mark);
+// A plain number cell's value as the dialog's reader gives it, and its
+// shortest decimal where the cell's digits show it: when they are at most six
+// significant ones (trailing zeros counted, as the reader counts them) and not
+// all zeros, no other decimal of as few digits reads as the same float, and
+// the nearest float to the cell's decimal is the reader's value (checked for
+// every such mantissa and exponent the reading takes). Significand 0 where it
+// is not known.
+struct PlainValue {
+    float value = 0.0f;
+    DecimalFloat shortest{0, 0};
+};
+
+// The cell's plain number read in one pass, without handing the reader a
+// text: the number as read_number_cell takes it, with at most nine
+// significant digits, four exponent digits and a magnitude from 1e-37 to
+// 1e38 (the reader's own shortcut, whose arithmetic it shares). Nothing for
+// any other cell, which read_number_cell and the reader then take as before.
+std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark mark);
+
+// The most significant digits a cell may have for its digits to be the
+// shortest decimal of its value.
+inline constexpr int shortest_from_cell_digits_max = 6;
 
 }  // namespace tolvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -39,7 +40,10 @@ char* write_row_numbers(char* out, const ScreenedRow& row) {
     const float values[numeric_field_count] = {in.application_rate, in.applications, in.koc, in.half_life};
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         *out++ = ',';
-        if (row.fields.statuses[i] != FieldStatus::refused) out = write_shortest(out, values[i]);
+        if (row.fields.statuses[i] == FieldStatus::refused) continue;
+        const DecimalFloat known = row.shortest_inputs[i];
+        out = known.significand != 0 ? write_decimal(out, std::signbit(values[i]), known)
+                                     : write_shortest(out, values[i]);
     }
     if (!row.accepted) return std::fill_n(out, model_columns, ',');
     *out++ = ',';

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "batch/number_cell.h"
+#include "base/shortest_float.h"
 #include "input/field_text.h"
+#include "input/plain_decimal.h"
 #include "input/read_free_form_real.h"
 #include "tests/batch/batch_test_support.h"
 
@@ -91,7 +93,7 @@ TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
         {"12,000", point, false},       {"1e3", comma, true},         {"5 ", comma, true},
     };
     for (const Case& c : cases) {
-        const std::optional<float> value = plain_number_value(c.cell, c.mark);
+        const std::optional<PlainValue> value = plain_number_value(c.cell, c.mark);
         EXPECT_EQ(value.has_value(), c.taken) << '"' << c.cell << '"';
         if (!value) continue;
         const NumberCell number = read_number_cell(c.cell, c.mark);
@@ -99,8 +101,51 @@ TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
         float dialog = 0.0f;
         ASSERT_EQ(read_free_form_real(field_text_from(number.number->reader_text()), dialog), ReadStatus::ok)
             << c.cell;
-        EXPECT_EQ(bits_of(*value), bits_of(dialog)) << c.cell;
+        EXPECT_EQ(bits_of(value->value), bits_of(dialog)) << c.cell;
     }
+}
+
+// The shortest decimal of a cell's value is taken from the cell's digits when
+// they are at most six significant ones. Checked here for every such mantissa
+// (trailing zeros and all) and every exponent the one-pass reading takes: the
+// shortest decimal of the value its arithmetic gives is the mantissa's own.
+TEST(BatchCells, AtMostSixDigitsAreTheShortestDecimalOfTheirValue) {
+    std::uint64_t checked = 0;
+    std::uint64_t wrong = 0;
+    std::uint32_t mantissa_end = 1;
+    for (int i = 0; i < shortest_from_cell_digits_max; ++i) mantissa_end *= 10;
+    for (std::uint32_t mantissa = 1; mantissa < mantissa_end; ++mantissa) {
+        int digits = 0;
+        for (std::uint32_t rest = mantissa; rest != 0; rest /= 10) ++digits;
+        DecimalFloat own{mantissa, 0};
+        while (own.significand % 10 == 0) {
+            own.significand /= 10;
+            ++own.exponent;
+        }
+        for (int g = -60; g <= 60; ++g) {
+            const std::optional<float> value = plain_decimal_value(mantissa, digits, g, false);
+            if (!value) continue;
+            ++checked;
+            const DecimalFloat shortest = shortest_decimal(*value);
+            if (shortest.significand != own.significand || shortest.exponent != own.exponent + g) {
+                if (++wrong <= 10) ADD_FAILURE() << mantissa << "e" << g << " reads as " << *value;
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(checked, 75u * (mantissa_end - 1));  // 75 exponents for each mantissa
+}
+
+// The results show those digits as the shortest decimal of the value shows
+// them, whatever the cell's zeros and exponent.
+TEST(BatchCells, ResultsShowACellsDigitsAsTheShortestDecimal) {
+    const std::vector<std::string> cells = {"0.1",   "2.50",    "-1.5e3", "00012.5", "1.5D-2",
+                                            "1e-30", "123.456", "100000", "1.5e12",  "1234567"};
+    const std::vector<std::string> shown = {"0.1",   "2.5",     "-1500", "12.5",    "0.015",
+                                            "1e-30", "123.456", "1e+05", "1.5e+12", "1234567"};
+    const auto records = screen_rates(cells);
+    ASSERT_EQ(records.size(), cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) EXPECT_EQ(records[i][rate_column], shown[i]) << cells[i];
 }
 
 TEST(BatchCells, AnythingElseRefusesItsRowAndSaysWhy) {

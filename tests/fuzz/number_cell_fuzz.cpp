@@ -2,7 +2,8 @@
 // must be one the dialog's reader reads to a value on its own (status ok, or
 // a number too large), and the gate's text for the reader is the cell
 // without its blanks (a decimal comma made a point). A cell read in one pass
-// gets the reader's very bits.
+// gets the reader's very bits, and the shortest decimal it takes from the
+// cell's digits is the value's own.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/shortest_float.h"
 #include "batch/number_cell.h"
 #include "input/field_text.h"
 #include "input/read_free_form_real.h"
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view cell(reinterpret_cast<const char*>(data + 1), size - 1);
     const NumberCell read = read_number_cell(cell, mark);
     require(read.number.has_value() != !read.problem.empty());
-    const std::optional<float> one_pass = plain_number_value(cell, mark);
+    const std::optional<PlainValue> one_pass = plain_number_value(cell, mark);
     require(!one_pass || read.number);
     if (!read.number) return 0;
     const std::string text = read.number->reader_text();
@@ -46,7 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!std::isnan(value));
     if (one_pass) {
         require(status == ReadStatus::ok);
-        require(std::bit_cast<std::uint32_t>(*one_pass) == std::bit_cast<std::uint32_t>(value));
+        if (one_pass->shortest.significand != 0) {
+            const DecimalFloat shortest = shortest_decimal(value);
+            DecimalFloat shown = one_pass->shortest;
+            while (shown.significand % 10 == 0) {
+                shown.significand /= 10;
+                ++shown.exponent;
+            }
+            require(shown.significand == shortest.significand && shown.exponent == shortest.exponent);
+        }
+        require(std::bit_cast<std::uint32_t>(one_pass->value) == std::bit_cast<std::uint32_t>(value));
     }
     return 0;
 }
