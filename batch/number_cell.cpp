@@ -150,10 +150,10 @@ NumberCell read_number_cell(std::string_view cell, DecimalMark mark) {
     return {PlainNumber{text, mark == DecimalMark::comma ? text.find(',') : std::string_view::npos}, {}};
 }
 
-std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark mark) {
+bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, DecimalFloat& shortest) {
     using namespace plain_decimal_limits;
     const std::string_view text = without_blanks(cell);
-    if (text.size() > FieldText::size) return std::nullopt;
+    if (text.size() > FieldText::size) return false;
     const char* p = text.data();
     const char* const end = p + text.size();
     bool negative = false;
@@ -175,7 +175,7 @@ std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark 
         ++p;
         take_digits(fraction_digits);
     }
-    if (mantissa_digits + fraction_digits == 0 || significant > significant_digits_max) return std::nullopt;
+    if (mantissa_digits + fraction_digits == 0 || significant > significant_digits_max) return false;
     int exponent = 0;
     if (p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
         ++p;
@@ -183,21 +183,20 @@ std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark 
         if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
         int exponent_digits = 0;
         for (; p != end && is_digit(*p); ++p) {
-            if (++exponent_digits > exponent_digits_max) return std::nullopt;
+            if (++exponent_digits > exponent_digits_max) return false;
             exponent = exponent * 10 + (*p - '0');
         }
-        if (exponent_digits == 0) return std::nullopt;
+        if (exponent_digits == 0) return false;
         if (exponent_negative) exponent = -exponent;
     }
-    if (p != end) return std::nullopt;
+    if (p != end) return false;
     const int g = exponent - fraction_digits;
-    const std::optional<float> value = plain_decimal_value(digits, significant, g, negative);
-    if (!value) return std::nullopt;
-    PlainValue plain{*value, {0, 0}};
-    if (significant != 0 && significant <= shortest_from_cell_digits_max) {
-        plain.shortest = {static_cast<std::uint32_t>(digits), g};
-    }
-    return plain;
+    const std::optional<float> read = plain_decimal_value(digits, significant, g, negative);
+    if (!read) return false;
+    value = *read;
+    const bool digits_are_shortest = significant != 0 && significant <= shortest_from_cell_digits_max;
+    shortest = digits_are_shortest ? DecimalFloat{static_cast<std::uint32_t>(digits), g} : DecimalFloat{0, 0};
+    return true;
 }
 
 char* PlainNumber::write_reader_text(char* out) const {

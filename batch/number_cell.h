@@ -38,24 +38,21 @@ struct NumberCell {
 
 NumberCell read_number_cell(std::string_view cell, DecimalMark mark);
 
-// A plain number cell's value as the dialog's reader gives it, and its
-// shortest decimal where the cell's digits show it: when they are at most six
-// significant ones (trailing zeros counted, as the reader counts them) and not
-// all zeros, no other decimal of as few digits reads as the same float, and
-// the nearest float to the cell's decimal is the reader's value (checked for
-// every such mantissa and exponent the reading takes). Significand 0 where it
-// is not known.
-struct PlainValue {
-    float value = 0.0f;
-    DecimalFloat shortest{0, 0};
-};
-
 // The cell's plain number read in one pass, without handing the reader a
 // text: the number as read_number_cell takes it, with at most nine
 // significant digits, four exponent digits and a magnitude from 1e-37 to
-// 1e38 (the reader's own shortcut, whose arithmetic it shares). Nothing for
-// any other cell, which read_number_cell and the reader then take as before.
-std::optional<PlainValue> plain_number_value(std::string_view cell, DecimalMark mark);
+// 1e38 (the reader's own shortcut, whose arithmetic it shares). Sets `value`
+// to the value the dialog's reader gives it, and `shortest` to the value's
+// shortest decimal where the cell's digits show it, significand 0 otherwise:
+// when they are at most six significant ones (trailing zeros counted, as the
+// reader counts them) and not all zeros, the shortest decimal of the value
+// is the cell's own (checked for every such mantissa and exponent the
+// reading takes). Both go straight where the caller keeps them: a record
+// returned and taken apart on the caller's side is read back in other pieces
+// than it was stored in, which waits for the stores to reach the cache.
+// False, with nothing written, for any other cell, which read_number_cell
+// and the reader then take as before.
+bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, DecimalFloat& shortest);
 
 // The most significant digits a cell may have for its digits to be the
 // shortest decimal of its value.

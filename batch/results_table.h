@@ -27,7 +27,7 @@ struct ScreenedRow {
     // once for the report, the results and the summary page.
     ConcentrationField concentration{};
     // The shortest decimal of each numeric value where its cell showed it
-    // (see PlainValue); significand 0 where it is worked out from the value.
+    // (see read_plain_number); significand 0 where it is worked out from the value.
     std::array<DecimalFloat, numeric_field_count> shortest_inputs{};
 };
 

@@ -62,9 +62,8 @@ ScreenedRow screen_cells(const RowScreening& how, std::span<const std::string_vi
         }
         // Most cells are plain numbers that the reader's shortcut takes: their
         // value is found without a text for the reader.
-        if (const std::optional<PlainValue> plain = plain_number_value(cell, how.decimal_mark)) {
-            read.inputs.*numeric_values[i] = plain->value;
-            screened.shortest_inputs[i] = plain->shortest;
+        if (read_plain_number(cell, how.decimal_mark, read.inputs.*numeric_values[i],
+                              screened.shortest_inputs[i])) {
             continue;
         }
         // Any other plain number goes to the reader as text; any other cell

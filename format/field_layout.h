@@ -45,23 +45,51 @@ inline void fill_blanks(char* out, int n) {
     }
 }
 
-// A field of up to 16 columns put together in registers and copied out
-// whole: a number's digits stored eight at a time where they stand, the
-// columns in front of them blanks. The field ends at column `limit` of
-// `text`; a store may spill up to 7 characters past it, as scratch.
-struct ShortField {
-    static constexpr int limit = 16;
-    char text[limit + 8];
+// A field of up to 16 columns put together in registers: the last columns of
+// a frame of 16, `head` holding columns 0 to 7 and `tail` 8 to 15, the first
+// column in the lowest byte. Written out as two stores that overlap, and
+// never through a buffer in memory: a copy out of one would read back bytes
+// of several stores just made, and wait for them to reach the cache.
+struct FieldFrame {
+    static constexpr int columns = 16;
+    static constexpr int least_width = 4;
+    std::uint64_t head = 0x2020202020202020;  // blanks
+    std::uint64_t tail = 0x2020202020202020;
 
-    ShortField() { std::memset(text, ' ', limit); }
-    void store(int column, std::uint64_t chars) { std::memcpy(text + column, &chars, sizeof chars); }
-    void copy_out(char* out, int width) const { copy_short(out, text + limit - width, width); }
+    // Columns 16 - width to 15 (width from 4 to 16) at `out`.
+    void store_end(char* out, int width) const {
+        if (width >= 8) {
+            // Columns 16 - width to 23 - width, then 8 to 15.
+            const std::uint64_t first = width == 8 ? tail
+                                        : width == 16
+                                            ? head
+                                            : head >> (8 * (16 - width)) | tail << (8 * (width - 8));
+            std::memcpy(out, &first, sizeof first);
+            std::memcpy(out + width - 8, &tail, sizeof tail);
+        } else {
+            const std::uint64_t last =
+                tail >> (8 * (8 - width));  // columns 16 - width on, from the lowest byte
+            const auto first = static_cast<std::uint32_t>(last);
+            const auto end = static_cast<std::uint32_t>(last >> (8 * (width - 4)));
+            std::memcpy(out, &first, sizeof first);
+            std::memcpy(out + width - 4, &end, sizeof end);
+        }
+    }
+
+    // A minus sign in a blank column.
+    void put_minus(int column) {
+        constexpr std::uint64_t blank_to_minus = '-' - ' ';
+        (column < 8 ? head : tail) += blank_to_minus << (8 * (column % 8));
+    }
 };
+
+// The low `count` bytes (0 to 7) set.
+inline std::uint64_t low_bytes(int count) { return (std::uint64_t{1} << (8 * count)) - 1; }
 
 // Eight digit characters, the first in the lowest byte, with the first
 // `blanked` (at most 7) made blanks.
 inline std::uint64_t with_leading_blanks(std::uint64_t chars, int blanked) {
-    const std::uint64_t blank_bytes = (std::uint64_t{1} << (8 * blanked)) - 1;
+    const std::uint64_t blank_bytes = low_bytes(blanked);
     return (chars & ~blank_bytes) | (0x2020202020202020 & blank_bytes);
 }
 

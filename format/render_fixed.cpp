@@ -45,15 +45,16 @@ void place_rounded(std::uint64_t rounded, int decimals, bool negative, int width
 }
 
 // The same layout for the common field: a rounded value of at most eight
-// digits, one to seven decimals, a field of at most 16 columns, put together
-// in registers: the eight digits side by side, the zeros in front of the
-// digits shown turned into blanks, the decimals moved one column right to
-// make room for the point.
+// digits, one to seven decimals, a field of 4 to 16 columns, put together in
+// registers. In a frame of 16 columns the eight digits stand in columns 7 to
+// 14, their first bytes blanks up to the digits shown; the decimals are
+// moved one column right, to 16 - d to 15, and the point goes in front of
+// them.
 constexpr std::uint32_t short_rounded_limit = 100000000;
 
 void place_rounded_short(std::uint32_t rounded, int decimals, bool negative, int width, char* out) {
     TOLVANE_ASSERT(rounded < short_rounded_limit && decimals >= 1 && decimals <= 7 &&
-                   width <= ShortField::limit);
+                   width >= FieldFrame::least_width && width <= FieldFrame::columns);
     const std::uint64_t digits = eight_digits(rounded / 10000, rounded % 10000);
     // A zero digit is a zero byte, the first digit the lowest; the last
     // digit always counts, and at least d + 1 digits are shown.
@@ -70,18 +71,15 @@ void place_rounded_short(std::uint32_t rounded, int decimals, bool negative, int
         fill_asterisks(out, width);
         return;
     }
-    // The eight digits go to columns 7 to 14 of the 16, their first bytes
-    // blanks up to the digits shown (at most 7 bytes, as at least two
-    // digits count); the decimals again to 16 - d to 15, the point in front
-    // of them.
-    constexpr int end = ShortField::limit;
+    // At most 7 leading bytes are blanked, as at least two digits count.
     const std::uint64_t chars = with_leading_blanks(digits | ascii_zeros, 8 - count + skip);
-    ShortField field;
-    field.store(end - 9, chars);
-    field.store(end - decimals, chars >> (8 * (8 - decimals)));
-    field.text[end - 1 - decimals] = '.';
-    if (minus) field.text[end - 2 - count + skip] = '-';
-    field.copy_out(out, width);
+    FieldFrame frame;
+    frame.head = (frame.head & low_bytes(7)) | chars << 56;  // the first digit in column 7
+    // Columns 8 to 15: digits 2 to 8 - d, the point, the last d digits.
+    frame.tail = (chars >> 8 & low_bytes(7 - decimals)) | std::uint64_t{'.'} << (8 * (7 - decimals)) |
+                 (chars & ~low_bytes(8 - decimals));
+    if (minus) frame.put_minus(FieldFrame::columns - 2 - count + skip);
+    frame.store_end(out, width);
 }
 
 bool all_zero(const char* digits, int count) {
@@ -155,7 +153,8 @@ constexpr double two_pow52 = 4503599627370496.0;
 // The common field (one to seven decimals, at most 16 columns, a value of at
 // most eight digits) is laid out here, without the general path's set-up.
 void render_fixed(float value, int width, int digits, char* out) {
-    if (digits >= 1 && digits <= 7 && digits < width && width <= ShortField::limit) {
+    if (digits >= 1 && digits <= 7 && digits < width && width >= FieldFrame::least_width &&
+        width <= FieldFrame::columns) {
         const std::optional<std::uint64_t> rounded = rounded_scaled(value, digits);
         if (rounded && *rounded < short_rounded_limit) {
             place_rounded_short(static_cast<std::uint32_t>(*rounded), digits, std::signbit(value), width,

@@ -32,35 +32,40 @@ void place_scientific(const char* digits, int decimals, int exponent, bool minus
     std::memcpy(p + 2, digit_pairs + 2 * magnitude, 2);
 }
 
-// The same for the common field: one to seven decimals (so at most eight
-// digits), a field of at most 16 columns, put together in registers. From
-// the field's end: the exponent in columns 12 to 15, the decimals in front
-// of it, then the point, the first digit and any minus sign; the eight
-// digits stored first so that the first digit lands in its column, the
-// decimals again one column right of where they fell.
+// The same for the common field: one or two decimals, a field of 4 to 16
+// columns, put together in registers. The last 8 columns of a frame of 16
+// hold the first digit, the point, the decimals and the exponent; the minus
+// sign stands in front of the first digit.
+constexpr int short_scientific_decimals_max = 2;
+
 void place_scientific_short(std::uint32_t rounded, int decimals, int exponent, bool minus, int width,
                             char* out) {
-    TOLVANE_ASSERT(decimals >= 1 && decimals <= 7 && rounded >= pow10_u64[decimals] &&
-                   rounded < pow10_u64[decimals + 1] && width <= ShortField::limit);
+    TOLVANE_ASSERT(decimals >= 1 && decimals <= short_scientific_decimals_max &&
+                   rounded >= pow10_u64[decimals] && rounded < pow10_u64[decimals + 1] &&
+                   width >= FieldFrame::least_width && width <= FieldFrame::columns);
     const int length = (minus ? 1 : 0) + 1 + 1 + decimals + 4;
     if (length > width) {
         fill_asterisks(out, width);
         return;
     }
-    constexpr int exponent_column = ShortField::limit - 4;
-    const std::uint64_t chars =
-        with_leading_blanks(eight_digits(rounded / 10000, rounded % 10000) | ascii_zeros, 7 - decimals);
-    ShortField field;
-    field.store(exponent_column - 9, chars);
-    field.store(exponent_column - decimals, chars >> (8 * (8 - decimals)));
-    field.text[exponent_column - 1 - decimals] = '.';
-    if (minus) field.text[exponent_column - 3 - decimals] = '-';
+    // The d + 1 digits are the last bytes of the eight.
+    const std::uint64_t chars = eight_digits(0, rounded) | ascii_zeros;
+    const std::uint64_t first_digit = chars >> (8 * (7 - decimals)) & 0xFF;
+    const std::uint64_t decimal_digits = chars >> (8 * (8 - decimals));
+    const std::uint64_t significand = first_digit | std::uint64_t{'.'} << 8 | decimal_digits << 16;
     const int magnitude = exponent < 0 ? -exponent : exponent;  // at most 45 for a float
-    char* const exponent_text = field.text + exponent_column;
-    exponent_text[0] = 'E';
-    exponent_text[1] = exponent < 0 ? '-' : '+';
-    std::memcpy(exponent_text + 2, digit_pairs + 2 * magnitude, 2);
-    field.copy_out(out, width);
+    std::uint16_t exponent_digits;
+    std::memcpy(&exponent_digits, digit_pairs + 2 * magnitude, 2);
+    const std::uint64_t exponent_text = std::uint64_t{'E'} |
+                                        static_cast<std::uint64_t>(exponent < 0 ? '-' : '+') << 8 |
+                                        std::uint64_t{exponent_digits} << 16;
+    FieldFrame frame;
+    // The significand ends where the exponent begins, in column 12.
+    const int significand_start = 2 - decimals;  // in the tail's bytes
+    frame.tail = (frame.tail & low_bytes(significand_start)) | significand << (8 * significand_start) |
+                 exponent_text << 32;
+    if (minus) frame.put_minus(8 + significand_start - 1);
+    frame.store_end(out, width);
 }
 
 }  // namespace
@@ -98,7 +103,8 @@ void render_scientific(float value, int width, int digits, char* out) {
             rounded = pow10_u64[digits];
             ++exponent;
         }
-        if (digits >= 1 && digits <= 7 && width <= ShortField::limit) {
+        if (digits >= 1 && digits <= short_scientific_decimals_max && width >= FieldFrame::least_width &&
+            width <= FieldFrame::columns) {
             place_scientific_short(static_cast<std::uint32_t>(rounded), digits, exponent, negative, width,
                                    out);
             return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -93,15 +94,24 @@ TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
         {"12,000", point, false},       {"1e3", comma, true},         {"5 ", comma, true},
     };
     for (const Case& c : cases) {
-        const std::optional<PlainValue> value = plain_number_value(c.cell, c.mark);
-        EXPECT_EQ(value.has_value(), c.taken) << '"' << c.cell << '"';
-        if (!value) continue;
+        float value = 0.0f;
+        DecimalFloat shortest{0, 0};
+        const bool taken = read_plain_number(c.cell, c.mark, value, shortest);
+        EXPECT_EQ(taken, c.taken) << '"' << c.cell << '"';
+        if (!taken) continue;
         const NumberCell number = read_number_cell(c.cell, c.mark);
         ASSERT_TRUE(number.number.has_value()) << c.cell;
         float dialog = 0.0f;
         ASSERT_EQ(read_free_form_real(field_text_from(number.number->reader_text()), dialog), ReadStatus::ok)
             << c.cell;
-        EXPECT_EQ(bits_of(value->value), bits_of(dialog)) << c.cell;
+        EXPECT_EQ(bits_of(value), bits_of(dialog)) << c.cell;
+        if (shortest.significand != 0) {
+            char own[shortest_float_buffer_size];
+            char computed[shortest_float_buffer_size];
+            EXPECT_EQ(std::string_view(own, write_decimal(own, std::signbit(value), shortest)),
+                      std::string_view(computed, write_shortest(computed, dialog)))
+                << c.cell;
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -35,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view cell(reinterpret_cast<const char*>(data + 1), size - 1);
     const NumberCell read = read_number_cell(cell, mark);
     require(read.number.has_value() != !read.problem.empty());
-    const std::optional<PlainValue> one_pass = plain_number_value(cell, mark);
+    float one_pass_value = std::numeric_limits<float>::quiet_NaN();
+    DecimalFloat one_pass_shortest{0, 0};
+    const bool one_pass = read_plain_number(cell, mark, one_pass_value, one_pass_shortest);
     require(!one_pass || read.number);
     if (!read.number) return 0;
     const std::string text = read.number->reader_text();
@@ -48,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!std::isnan(value));
     if (one_pass) {
         require(status == ReadStatus::ok);
-        if (one_pass->shortest.significand != 0) {
+        if (one_pass_shortest.significand != 0) {
             const DecimalFloat shortest = shortest_decimal(value);
-            DecimalFloat shown = one_pass->shortest;
+            DecimalFloat shown = one_pass_shortest;
             while (shown.significand % 10 == 0) {
                 shown.significand /= 10;
                 ++shown.exponent;
             }
             require(shown.significand == shortest.significand && shown.exponent == shortest.exponent);
         }
-        require(std::bit_cast<std::uint32_t>(one_pass->value) == std::bit_cast<std::uint32_t>(value));
+        require(std::bit_cast<std::uint32_t>(one_pass_value) == std::bit_cast<std::uint32_t>(value));
     }
     return 0;
 }
