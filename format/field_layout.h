@@ -58,22 +58,22 @@ struct FieldFrame {
 
     // Columns 16 - width to 15 (width from 4 to 16) at `out`.
     void store_end(char* out, int width) const {
-        if (width >= 8) {
-            // Columns 16 - width to 23 - width, then 8 to 15.
-            const std::uint64_t first = width == 8 ? tail
-                                        : width == 16
-                                            ? head
-                                            : head >> (8 * (16 - width)) | tail << (8 * (width - 8));
-            std::memcpy(out, &first, sizeof first);
-            std::memcpy(out + width - 8, &tail, sizeof tail);
-        } else {
-            const std::uint64_t last =
-                tail >> (8 * (8 - width));  // columns 16 - width on, from the lowest byte
-            const auto first = static_cast<std::uint32_t>(last);
-            const auto end = static_cast<std::uint32_t>(last >> (8 * (width - 4)));
-            std::memcpy(out, &first, sizeof first);
-            std::memcpy(out + width - 4, &end, sizeof end);
+        if (width < 8) {
+            // The last `width` columns, from the lowest byte on.
+            const std::uint64_t last = tail >> (8 * (8 - width));
+            const auto first_four = static_cast<std::uint32_t>(last);
+            const auto last_four = static_cast<std::uint32_t>(last >> (8 * (width - 4)));
+            std::memcpy(out, &first_four, sizeof first_four);
+            std::memcpy(out + width - 4, &last_four, sizeof last_four);
+            return;
         }
+        // Columns 16 - width to 23 - width, then 8 to 15.
+        std::uint64_t first_eight = tail;
+        if (width == columns) first_eight = head;
+        if (width > 8 && width < columns)
+            first_eight = head >> (8 * (16 - width)) | tail << (8 * (width - 8));
+        std::memcpy(out, &first_eight, sizeof first_eight);
+        std::memcpy(out + width - 8, &tail, sizeof tail);
     }
 
     // A minus sign in a blank column.
