@@ -35,14 +35,16 @@ const std::vector<Descriptor> system_descriptors = {
     {false, 10, 3}, {false, 4, 1}, {false, 10, 1}, {true, 10, 2}};
 
 // Other widths and digit counts: narrow fields, the edges of the fields put
-// together in registers (up to 16 columns, 7 decimals, 8 digits), the 20/21-column
-// edge of the 64-bit path, long fields and many digits (multi-precision path).
+// together in registers (4 to 16 columns; F with up to 7 decimals and 8
+// digits, ES with up to 2 decimals), the 20/21-column edge of the 64-bit
+// path, long fields and many digits (multi-precision path).
 const std::vector<Descriptor> general_descriptors = {
-    {false, 1, 0},  {false, 2, 1},  {false, 3, 1},   {false, 5, 2},     {false, 8, 5},  {false, 9, 7},
-    {false, 16, 7}, {false, 17, 7}, {false, 16, 2},  {false, 12, 9},    {false, 20, 4}, {false, 21, 4},
-    {false, 30, 9}, {false, 45, 2}, {false, 60, 20}, {false, 256, 150}, {true, 5, 0},   {true, 6, 1},
-    {true, 7, 1},   {true, 8, 2},   {true, 12, 7},   {true, 16, 7},     {true, 17, 7},  {true, 9, 2},
-    {true, 9, 3},   {true, 12, 5},  {true, 16, 9},   {true, 24, 17},    {true, 30, 20}, {true, 256, 120},
+    {false, 1, 0},  {false, 2, 1},   {false, 3, 1},     {false, 4, 2},  {false, 5, 2},    {false, 7, 3},
+    {false, 8, 5},  {false, 9, 7},   {false, 15, 1},    {true, 13, 1},  {true, 16, 2},    {false, 16, 7},
+    {false, 17, 7}, {false, 16, 2},  {false, 12, 9},    {false, 20, 4}, {false, 21, 4},   {false, 30, 9},
+    {false, 45, 2}, {false, 60, 20}, {false, 256, 150}, {true, 5, 0},   {true, 6, 1},     {true, 7, 1},
+    {true, 8, 2},   {true, 12, 7},   {true, 16, 7},     {true, 17, 7},  {true, 9, 2},     {true, 9, 3},
+    {true, 12, 5},  {true, 16, 9},   {true, 24, 17},    {true, 30, 20}, {true, 256, 120},
 };
 
 class Comparison {
