@@ -15,11 +15,11 @@ namespace {
 // Longer cells are quoted in a status only up to here.
 constexpr std::size_t quoted_cell_limit = 40;
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' '; }
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-[[gnu::always_inline]] inline std::string_view without_blanks(std::string_view text) {
+std::string_view without_blanks(std::string_view text) {
     // Most cells have no blank at either end: two looks, no search.
     if (!text.empty() && text.front() != ' ' && text.back() != ' ') return text;
     const std::size_t first = text.find_first_not_of(' ');
@@ -150,38 +150,34 @@ NumberCell read_number_cell(std::string_view cell, DecimalMark mark) {
     return {PlainNumber{text, mark == DecimalMark::comma ? text.find(',') : std::string_view::npos}, {}};
 }
 
-bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, CellShortest& shortest) {
+bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, DecimalFloat& shortest) {
     using namespace plain_decimal_limits;
     const std::string_view text = without_blanks(cell);
     if (text.size() > FieldText::size) return false;
     const char* p = text.data();
     const char* const end = p + text.size();
-    const bool signed_text = p != end && (*p == '+' || *p == '-');
-    const bool negative = signed_text && *p == '-';
-    p += signed_text ? 1 : 0;
-    // The mantissa: its digits, how many count from the first nonzero one on
-    // (more than nine are left to the reader), and how many zeros end it.
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // The mantissa: its digits, and how many count from the first nonzero
+    // one on (more than nine are left to the reader).
     std::uint64_t digits = 0;
     int significant = 0;
-    int trailing_zeros = 0;
-    const auto take_digits = [&] {
-        const char* const start = p;
-        for (; p != end && is_digit(*p); ++p) {
+    int mantissa_digits = 0;
+    int fraction_digits = 0;
+    const auto take_digits = [&](int& count) {
+        for (; p != end && is_digit(*p); ++p, ++count) {
             significant += significant != 0 || *p != '0' ? 1 : 0;
-            trailing_zeros = *p == '0' ? trailing_zeros + 1 : 0;
             digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
         }
-        return static_cast<int>(p - start);
     };
-    const char* const mantissa = p;
-    const int whole_digits = take_digits();
-    const bool has_point = p != end && *p == static_cast<char>(mark);
-    p += has_point ? 1 : 0;
-    const int fraction_digits = has_point ? take_digits() : 0;
-    if (whole_digits + fraction_digits == 0 || significant > significant_digits_max) return false;
-    const bool has_exponent = p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd');
+    take_digits(mantissa_digits);
+    if (p != end && *p == static_cast<char>(mark)) {
+        ++p;
+        take_digits(fraction_digits);
+    }
+    if (mantissa_digits + fraction_digits == 0 || significant > significant_digits_max) return false;
     int exponent = 0;
-    if (has_exponent) {
+    if (p != end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
         ++p;
         bool exponent_negative = false;
         if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
@@ -198,21 +194,8 @@ bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, Ce
     const std::optional<float> read = plain_decimal_value(digits, significant, g, negative);
     if (!read) return false;
     value = *read;
-    shortest = {};
-    if (significant == 0 || significant > shortest_from_cell_digits_max) return true;
-    shortest.decimal = {static_cast<std::uint32_t>(digits), g};
-    // The text as std::to_chars writes the decimal: the fixed form, which
-    // is the text itself without its sign, wins unless the exponent form
-    // (the n digits without trailing zeros, a point after the first when
-    // n > 1, "e+dd") is shorter.
-    const int shown_digits = significant - trailing_zeros;
-    const int exponent_form_length = (shown_digits > 1 ? shown_digits + 1 : 1) + 4;
-    const bool leading_zero = *mantissa == '0' && !(whole_digits == 1 && has_point);
-    const bool as_written =
-        !(signed_text && !negative) && !has_exponent && whole_digits != 0 && !leading_zero &&
-        (!has_point || (mark == DecimalMark::point && fraction_digits != 0 && end[-1] != '0')) &&
-        static_cast<int>(text.size()) - (negative ? 1 : 0) <= exponent_form_length;
-    if (as_written) shortest.text = text;
+    const bool digits_are_shortest = significant != 0 && significant <= shortest_from_cell_digits_max;
+    shortest = digits_are_shortest ? DecimalFloat{static_cast<std::uint32_t>(digits), g} : DecimalFloat{0, 0};
     return true;
 }
 

@@ -38,32 +38,21 @@ struct NumberCell {
 
 NumberCell read_number_cell(std::string_view cell, DecimalMark mark);
 
-// The shortest decimal of a value read from a cell, where the cell shows it:
-// when the cell's digits are at most six significant ones (trailing zeros
-// counted, as the reader counts them) and not all zeros, the shortest
-// decimal of the value is the cell's own (checked for every such mantissa
-// and exponent the reading takes).
-struct CellShortest {
-    DecimalFloat decimal{0, 0};  // significand 0: not known
-    // The cell's text, without its blanks, when it is the very text
-    // write_decimal gives `decimal` (as std::to_chars writes it: no plus
-    // sign, no exponent, no leading zero but the one before a point, a point
-    // only with a last decimal other than 0, no longer than the exponent
-    // form); empty otherwise.
-    std::string_view text;
-};
-
 // The cell's plain number read in one pass, without handing the reader a
 // text: the number as read_number_cell takes it, with at most nine
 // significant digits, four exponent digits and a magnitude from 1e-37 to
 // 1e38 (the reader's own shortcut, whose arithmetic it shares). Sets `value`
-// to the value the dialog's reader gives it, and `shortest` as above. Both go
-// straight where the caller keeps them: a record returned and taken apart on
-// the caller's side is read back in other pieces than it was stored in,
-// which waits for the stores to reach the cache. False, with nothing
-// written, for any other cell, which read_number_cell and the reader then
-// take as before.
-bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, CellShortest& shortest);
+// to the value the dialog's reader gives it, and `shortest` to the value's
+// shortest decimal where the cell's digits show it, significand 0 otherwise:
+// when they are at most six significant ones (trailing zeros counted, as the
+// reader counts them) and not all zeros, the shortest decimal of the value
+// is the cell's own (checked for every such mantissa and exponent the
+// reading takes). Both go straight where the caller keeps them: a record
+// returned and taken apart on the caller's side is read back in other pieces
+// than it was stored in, which waits for the stores to reach the cache.
+// False, with nothing written, for any other cell, which read_number_cell
+// and the reader then take as before.
+bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, DecimalFloat& shortest);
 
 // The most significant digits a cell may have for its digits to be the
 // shortest decimal of its value.

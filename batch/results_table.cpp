@@ -41,14 +41,9 @@ char* write_row_numbers(char* out, const ScreenedRow& row) {
     for (std::size_t i = 0; i < numeric_field_count; ++i) {
         *out++ = ',';
         if (row.fields.statuses[i] == FieldStatus::refused) continue;
-        const CellShortest& known = row.shortest_inputs[i];
-        if (!known.text.empty()) {
-            out = std::copy(known.text.begin(), known.text.end(), out);
-        } else if (known.decimal.significand != 0) {
-            out = write_decimal(out, std::signbit(values[i]), known.decimal);
-        } else {
-            out = write_shortest(out, values[i]);
-        }
+        const DecimalFloat known = row.shortest_inputs[i];
+        out = known.significand != 0 ? write_decimal(out, std::signbit(values[i]), known)
+                                     : write_shortest(out, values[i]);
     }
     if (!row.accepted) return std::fill_n(out, model_columns, ',');
     *out++ = ',';

@@ -9,7 +9,6 @@
 
 #include "app/screen_fields.h"
 #include "base/shortest_float.h"
-#include "batch/number_cell.h"
 #include "batch/table_columns.h"
 #include "model/screening.h"
 #include "report/run_block.h"
@@ -27,9 +26,9 @@ struct ScreenedRow {
     // The concentration as the report's result record shows it, rendered
     // once for the report, the results and the summary page.
     ConcentrationField concentration{};
-    // The shortest decimal of each numeric value where its cell showed it;
-    // significand 0 where it is worked out from the value.
-    std::array<CellShortest, numeric_field_count> shortest_inputs{};
+    // The shortest decimal of each numeric value where its cell showed it
+    // (see read_plain_number); significand 0 where it is worked out from the value.
+    std::array<DecimalFloat, numeric_field_count> shortest_inputs{};
 };
 
 // A cell of CSV, in double quotes (quotes doubled) when it holds a comma, a

@@ -73,70 +73,29 @@ TEST(BatchCells, PlainNumbersGiveTheDialogReadersBits) {
 // reading gives the reader's very bits for every cell it takes, and leaves
 // every other cell to the reader (or to the refusal with its reason).
 TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
-    // `text_as_written`: the cell's text (without its blanks) where it is
-    // the text of the value's shortest decimal as the results show it.
     struct Case {
         std::string_view cell;
         DecimalMark mark;
         bool taken;
-        std::string_view text_as_written;
     };
     constexpr DecimalMark point = DecimalMark::point;
     constexpr DecimalMark comma = DecimalMark::comma;
     const Case cases[] = {
-        {"2.5", point, true, "2.5"},
-        {" -12.75  ", point, true, "-12.75"},
-        {"1.5D-2", point, true, ""},
-        {"+.5e+2", point, true, ""},
-        {"7.", point, true, ""},
-        {"-0", point, true, ""},
-        {"123456789", point, true, ""},
-        {"1234567890", point, false, ""},
-        {"0.000123456789", point, true, ""},
-        {"1.000000000", point, false, ""},
-        {"1e0001", point, true, ""},
-        {"1e00001", point, false, ""},
-        {"9.99999999e37", point, true, ""},
-        {"1e37", point, true, ""},
-        {"1e38", point, false, ""},
-        {"1e-37", point, true, ""},
-        {"1e-38", point, false, ""},
-        {"0e999999999", point, false, ""},
-        {"0,5", comma, true, ""},
-        {"-1,25e3", comma, true, ""},
-        {"1.5", comma, false, ""},
-        {"0,5", point, false, ""},
-        {"1.5e", point, false, ""},
-        {"1.5+3", point, false, ""},
-        {"1.5q3", point, false, ""},
-        {".", point, false, ""},
-        {"", point, false, ""},
-        {"1 2", point, false, ""},
-        {"\t1", point, false, ""},
-        {"1e+", point, false, ""},
-        {"12,000", point, false, ""},
-        {"1e3", comma, true, ""},
-        {"5 ", comma, true, "5"},
-        // Where the cell's text is the shortest decimal's, and where the
-        // results write it otherwise.
-        {"100", point, true, "100"},
-        {"120000", point, true, "120000"},
-        {"100000", point, true, ""},  // 1e+05
-        {"123456", point, true, "123456"},
-        {"1234.5", point, true, "1234.5"},
-        {"0.001", point, true, "0.001"},
-        {"0.0001", point, true, ""},  // 1e-04
-        {"0.000123", point, true, "0.000123"},
-        {"-0.5", point, true, "-0.5"},
-        {"05", point, true, ""},
-        {"00.5", point, true, ""},
-        {".5", point, true, ""},
-        {"0.50", point, true, ""},
-        {"+5", point, true, ""},
+        {"2.5", point, true},           {" -12.75  ", point, true},   {"1.5D-2", point, true},
+        {"+.5e+2", point, true},        {"7.", point, true},          {"-0", point, true},
+        {"123456789", point, true},     {"1234567890", point, false}, {"0.000123456789", point, true},
+        {"1.000000000", point, false},  {"1e0001", point, true},      {"1e00001", point, false},
+        {"9.99999999e37", point, true}, {"1e37", point, true},        {"1e38", point, false},
+        {"1e-37", point, true},         {"1e-38", point, false},      {"0e999999999", point, false},
+        {"0,5", comma, true},           {"-1,25e3", comma, true},     {"1.5", comma, false},
+        {"0,5", point, false},          {"1.5e", point, false},       {"1.5+3", point, false},
+        {"1.5q3", point, false},        {".", point, false},          {"", point, false},
+        {"1 2", point, false},          {"\t1", point, false},        {"1e+", point, false},
+        {"12,000", point, false},       {"1e3", comma, true},         {"5 ", comma, true},
     };
     for (const Case& c : cases) {
         float value = 0.0f;
-        CellShortest shortest;
+        DecimalFloat shortest{0, 0};
         const bool taken = read_plain_number(c.cell, c.mark, value, shortest);
         EXPECT_EQ(taken, c.taken) << '"' << c.cell << '"';
         if (!taken) continue;
@@ -146,17 +105,12 @@ TEST(BatchCells, OnePassReadingGivesTheReadersBitsOrLeavesTheCellAlone) {
         ASSERT_EQ(read_free_form_real(field_text_from(number.number->reader_text()), dialog), ReadStatus::ok)
             << c.cell;
         EXPECT_EQ(bits_of(value), bits_of(dialog)) << c.cell;
-        char computed[shortest_float_buffer_size];
-        const std::string_view shortest_text(computed, write_shortest(computed, dialog));
-        if (shortest.decimal.significand != 0) {
+        if (shortest.significand != 0) {
             char own[shortest_float_buffer_size];
-            EXPECT_EQ(std::string_view(own, write_decimal(own, std::signbit(value), shortest.decimal)),
-                      shortest_text)
+            char computed[shortest_float_buffer_size];
+            EXPECT_EQ(std::string_view(own, write_decimal(own, std::signbit(value), shortest)),
+                      std::string_view(computed, write_shortest(computed, dialog)))
                 << c.cell;
-        }
-        EXPECT_EQ(shortest.text.empty(), c.text_as_written.empty()) << c.cell;
-        if (!shortest.text.empty()) {
-            EXPECT_EQ(shortest.text, shortest_text) << c.cell;
         }
     }
 }

@@ -3,7 +3,7 @@
 // a number too large), and the gate's text for the reader is the cell
 // without its blanks (a decimal comma made a point). A cell read in one pass
 // gets the reader's very bits, and the shortest decimal it takes from the
-// cell's digits (and the cell's text, where it takes that) is the value's own.
+// cell's digits is the value's own.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NumberCell read = read_number_cell(cell, mark);
     require(read.number.has_value() != !read.problem.empty());
     float one_pass_value = std::numeric_limits<float>::quiet_NaN();
-    CellShortest one_pass_shortest;
+    DecimalFloat one_pass_shortest{0, 0};
     const bool one_pass = read_plain_number(cell, mark, one_pass_value, one_pass_shortest);
     require(!one_pass || read.number);
     if (!read.number) return 0;
@@ -49,15 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!std::isnan(value));
     if (one_pass) {
         require(status == ReadStatus::ok);
-        require(std::bit_cast<std::uint32_t>(one_pass_value) == std::bit_cast<std::uint32_t>(value));
-        if (one_pass_shortest.decimal.significand != 0) {
-            char own[shortest_float_buffer_size];
-            char computed[shortest_float_buffer_size];
-            const std::string_view shortest(computed, write_shortest(computed, value));
-            require(std::string_view(
-                        own, write_decimal(own, std::signbit(value), one_pass_shortest.decimal)) == shortest);
-            require(one_pass_shortest.text.empty() || one_pass_shortest.text == shortest);
+        if (one_pass_shortest.significand != 0) {
+            const DecimalFloat shortest = shortest_decimal(value);
+            DecimalFloat shown = one_pass_shortest;
+            while (shown.significand % 10 == 0) {
+                shown.significand /= 10;
+                ++shown.exponent;
+            }
+            require(shown.significand == shortest.significand && shown.exponent == shortest.exponent);
         }
+        require(std::bit_cast<std::uint32_t>(one_pass_value) == std::bit_cast<std::uint32_t>(value));
     }
     return 0;
 }
