@@ -191,9 +191,7 @@ bool read_plain_number(std::string_view cell, DecimalMark mark, float& value, De
     }
     if (p != end) return false;
     const int g = exponent - fraction_digits;
-    const std::optional<float> read = plain_decimal_value(digits, significant, g, negative);
-    if (!read) return false;
-    value = *read;
+    if (!plain_decimal_value(digits, significant, g, negative, value)) return false;
     const bool digits_are_shortest = significant != 0 && significant <= shortest_from_cell_digits_max;
     shortest = digits_are_shortest ? DecimalFloat{static_cast<std::uint32_t>(digits), g} : DecimalFloat{0, 0};
     return true;

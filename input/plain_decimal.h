@@ -36,21 +36,25 @@ static_assert(largest_plain_magnitude <= number_conversion::largest_decimal_magn
 
 // Steps 4 to 6 of the shortcut below: the value of a mantissa whose digits
 // make the integer `digits` (`significant` of them from the first nonzero
-// one on, at most nine), times 10^g; nothing where the shortcut leaves the
-// number to the general path.
-[[gnu::always_inline]] inline std::optional<float> plain_decimal_value(std::uint64_t digits, int significant,
-                                                                       int g, bool negative) {
+// one on, at most nine), times 10^g, into `value`; false, with nothing
+// written, where the shortcut leaves the number to the general path. (A
+// value written through, not an optional returned: merged into the
+// shortcut, an optional made the reader a third slower.)
+[[gnu::always_inline]] inline bool plain_decimal_value(std::uint64_t digits, int significant, int g,
+                                                       bool negative, float& value) {
     using namespace plain_decimal_limits;
     using number_conversion::signed_value;
     // Step 4.
-    if (significant == 0) return signed_value(0.0f, negative);
+    if (significant == 0) {
+        value = signed_value(0.0f, negative);
+        return true;
+    }
     // Steps 5 and 6. D < 10^9 is exact in a signed 64-bit integer, whose
     // conversion to double is one instruction.
-    if (g + significant < smallest_plain_magnitude || g + significant > largest_plain_magnitude) {
-        return std::nullopt;
-    }
+    if (g + significant < smallest_plain_magnitude || g + significant > largest_plain_magnitude) return false;
     const double v = static_cast<double>(static_cast<std::int64_t>(digits)) * nearest_power_of_ten(g);
-    return signed_value(static_cast<float>(v), negative);
+    value = signed_value(static_cast<float>(v), negative);
+    return true;
 }
 
 // The reader's shortcut for the numbers people type ("45.5", "1.5D-2",
@@ -147,7 +151,10 @@ static_assert(largest_plain_magnitude <= number_conversion::largest_decimal_magn
     }
     if (i < field_end && (!is_number_terminator(chars[i]) || chars[i] == '*')) return std::nullopt;
 
-    return plain_decimal_value(digits, significant, exponent - fraction_digits, negative);
+    float value;
+    if (!plain_decimal_value(digits, significant, exponent - fraction_digits, negative, value))
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace tolvane

@@ -133,12 +133,12 @@ TEST(BatchCells, AtMostSixDigitsAreTheShortestDecimalOfTheirValue) {
             ++own.exponent;
         }
         for (int g = -60; g <= 60; ++g) {
-            const std::optional<float> value = plain_decimal_value(mantissa, digits, g, false);
-            if (!value) continue;
+            float value = 0.0f;
+            if (!plain_decimal_value(mantissa, digits, g, false, value)) continue;
             ++checked;
-            const DecimalFloat shortest = shortest_decimal(*value);
+            const DecimalFloat shortest = shortest_decimal(value);
             if (shortest.significand != own.significand || shortest.exponent != own.exponent + g) {
-                if (++wrong <= 10) ADD_FAILURE() << mantissa << "e" << g << " reads as " << *value;
+                if (++wrong <= 10) ADD_FAILURE() << mantissa << "e" << g << " reads as " << value;
             }
         }
     }
