@@ -5,10 +5,6 @@
 
 namespace tolvane {
 
-char* write_concentration_text(char* out, float concentration) {
-    return write_concentration_text(out, concentration_field(concentration));
-}
-
 char* write_concentration_text(char* out, const ConcentrationField& field) {
     // The result record's ES10.2 field without the blanks around it: the
     // record's " Infinity" is "Infinity" here.

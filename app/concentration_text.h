@@ -11,13 +11,11 @@ namespace tolvane {
 // without the blanks around it ("6.29E-01", "-1.51E-01", "Infinity").
 std::string concentration_text(float concentration);
 
-// The same text written to `out`, which has room for
-// concentration_text_room characters; returns the end of what it wrote.
+// The same from the result record's field, rendered before; or written to
+// `out`, which has room for concentration_text_room characters, returning
+// the end of what it wrote.
 inline constexpr std::size_t concentration_text_room = ConcentrationField::width;
-char* write_concentration_text(char* out, float concentration);
-
-// The same from the result record's field, rendered before.
-char* write_concentration_text(char* out, const ConcentrationField& field);
 std::string concentration_text(const ConcentrationField& field);
+char* write_concentration_text(char* out, const ConcentrationField& field);
 
 }  // namespace tolvane

@@ -63,10 +63,6 @@ void append_number(std::string& out, std::uint64_t value) {
     out.append(digits, end);
 }
 
-}  // namespace
-
-namespace {
-
 bool status_ok(const ScreenedFields& fields,
                const std::array<std::string, numeric_field_count>& cell_problems) {
     return fields.errors == 0 && std::ranges::all_of(cell_problems, &std::string::empty);
